@@ -1,0 +1,22 @@
+#pragma once
+// The flags of the game's executable. Every flag is listed by --help.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    std::string scene = "lifecycle";
+    bool headless = false;
+    bool autoplay = false;
+    std::optional<int> frames;          // run this many frames of 1/60 s, then exit
+    std::optional<unsigned> seed;
+    std::optional<std::string> prefs;   // preference file
+    std::optional<std::string> validate;
+    std::optional<std::string> screenshot;
+    bool help = false;
+
+    // Parses argv; on a bad flag returns nullopt and sets `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};

@@ -1,0 +1,59 @@
+#include "app/launcher/Launcher.h"
+
+#include <cstdio>
+
+#include "app/autoplay/AutoplayPlayer.h"
+#include "core/StateManager.h"
+#include "platform/app/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/object/Scene.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Random.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+// Without --frames a headless run stops when the level ends, or after ten minutes of play at the latest.
+constexpr int MaxHeadlessFrames = 10 * 60 * 60;
+
+bool LevelEnded() {
+    StateManager* state = StateManager::Instance();
+    return state && (state->CurrentState() == GameState::OnWin || state->CurrentState() == GameState::OnLose);
+}
+
+int RunHeadless(const CommandLine& line) {
+    AutoplayPlayer autoplay;
+    const int frames = line.frames.value_or(MaxHeadlessFrames);
+    for (int frame = 0; frame < frames; ++frame) {
+        fw::Engine::RunFrame(fw::Time::FrameMicros60);
+        if (!fw::SceneManager::ActiveScene()) {
+            fw::Log::Error("no scene is loaded any more");
+            return 1;
+        }
+        if (line.autoplay) autoplay.AfterFrame();
+        if (!line.frames && LevelEnded()) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& line) {
+    if (line.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    fw::Random::InitState(line.seed.value_or(1));
+    if (line.prefs)
+        fw::PlayerPrefs::Open(*line.prefs);
+
+    std::string error;
+    if (!fw::SceneManager::LoadSceneNow(line.scene, &error)) return 1;  // the loader logged why
+
+    int code = 0;
+    if (!line.headless) fw::Log::Info("No window in this build yet: running headless.");
+    code = RunHeadless(line);
+    fw::SceneManager::UnloadAll();
+    fw::PlayerPrefs::Close();
+    return code;
+}

@@ -1,0 +1,3 @@
+#include "core/UIState.h"
+
+FW_REGISTER_COMPONENT(UIState)

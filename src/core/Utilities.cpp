@@ -1,0 +1,5 @@
+#include "core/Utilities.h"
+
+#include "platform/object/TypeRegistry.h"
+
+FW_REGISTER_COMPONENT(Utilities)

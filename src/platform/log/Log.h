@@ -1,0 +1,63 @@
+#pragma once
+// Informational, warning and error log lines. One sink at a time receives them (stderr by default);
+// tests install a LogCapture to read what was written.
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+enum class LogLevel : int32_t { Info = 0, Warning = 1, Error = 2 };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void Write(LogLevel level, std::string_view text);
+
+    template <class... Args>
+    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Warning(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+    }
+
+    // Replaces the sink; returns the one it replaced. An empty sink restores stderr.
+    static Sink SetSink(Sink sink);
+};
+
+// Collects every line written while it lives (and passes none on), then puts the old sink back.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return _lines; }
+    bool Contains(std::string_view text) const;  // some line contains `text`
+    int Count(std::string_view text) const;      // lines equal to `text`
+    std::vector<std::string> Texts() const;
+    void Clear() { _lines.clear(); }
+
+private:
+    std::vector<LogLine> _lines;
+    Log::Sink _previous;
+};
+
+}  // namespace fw

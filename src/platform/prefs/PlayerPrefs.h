@@ -1,0 +1,104 @@
+#pragma once
+// Preferences: integer, float and string values by key, kept in one SQLite file.
+//
+//   PreferenceStore   one file; every Set or Delete is its own committed transaction, so a crash loses
+//                     nothing that was set before it
+//   PlayerPrefs       the process-wide store the game uses (static facade over one PreferenceStore)
+//
+// Each key holds one value of one type. Setting a key replaces its value and its type; reading it as
+// another type gives the default, as if the key were absent (HasKey still says it is there). Keys are
+// any bytes, compared exactly (case-sensitive).
+//
+// Nothing here stops play: a file that is not a usable store is set aside as "<file>.damaged-<n>" with
+// a warning and a fresh store takes its place; when no file can be kept at all, or a write to the file
+// fails, the store carries on in memory for the rest of the session (one warning). Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fw {
+
+class PreferenceStore {
+public:
+    // Opens the file, creating it when missing. The path ":memory:" (SQLite's own name for it) gives a
+    // store that lives in memory only.
+    explicit PreferenceStore(std::filesystem::path file);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // reading
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    bool HasKey(std::string_view key) const;
+
+    // writing
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // The file asked for, even when the store had to fall back to memory.
+    const std::filesystem::path& path() const { return _path; }
+    bool IsInMemory() const { return _inMemory; }
+
+private:
+    enum class Query : int32_t { Get, Set, Has, Delete, DeleteAll };
+    static constexpr size_t QueryCount = 5;
+    // Why a store could not be opened: the file is bad (set it aside) or only out of reach for now.
+    enum class Outcome : int32_t { Ready, Damaged, Unavailable };
+    using Bind = std::function<int(sqlite3_stmt*)>;  // binds a statement's parameters; returns an SQLite code
+    using Row = std::function<void(sqlite3_stmt*)>;  // reads the row a statement stepped to
+
+    // opening
+    Outcome Connect(const std::string& name, std::string& why);
+    Outcome OpenConnection(const std::string& name, std::string& why);
+    Outcome PrepareStore(std::string& why);
+    Outcome Failure(int rc, std::string& why) const;
+    void ConnectInMemory();
+    void MoveToMemory(std::string_view why);
+    void Disconnect();
+
+    // statements
+    int Run(Query query, const Bind& bind, const Row* row) const;
+    void Read(Query query, std::string_view key, const Row& row) const;
+    void Write(Query query, const Bind& bind);
+
+    std::filesystem::path _path;
+    sqlite3* _db = nullptr;
+    std::array<sqlite3_stmt*, QueryCount> _statements{};  // prepared once, reset after every use
+    bool _inMemory = false;
+    mutable bool _readFailureReported = false;
+    bool _writeFailureReported = false;
+};
+
+class PlayerPrefs {
+public:
+    static void Open(const std::filesystem::path& file);  // closes the current store first
+    static void OpenInMemory();
+    static void Close();
+    // The current store; opens Paths::UserDataDir() / "prefs.sqlite" when none is open.
+    static PreferenceStore& Store();
+
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static bool HasKey(std::string_view key);
+
+    static void SetInt(std::string_view key, int32_t value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+};
+
+}  // namespace fw

@@ -1,0 +1,11 @@
+#include "platform/ui/Button.h"
+
+FW_REGISTER_COMPONENT(fw::Button)
+
+namespace fw {
+
+void Button::Press() {
+    if (interactable && isActiveAndEnabled()) onClick.Invoke();
+}
+
+}  // namespace fw

@@ -1,0 +1,24 @@
+#pragma once
+// A control that fires its bound calls when pressed (a tap released over it, or Press() from scripted
+// play). While not interactable it ignores presses.
+
+#include "platform/object/Component.h"
+#include "platform/object/Methods.h"
+
+namespace fw {
+
+class Button : public Behaviour {
+public:
+    bool interactable = true;
+    ActionList onClick;
+
+    // Fires onClick when the button is interactable and live.
+    void Press();
+
+    template <class T>
+    static void Reflect(TypeBuilder<T>& type) {
+        type.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+    }
+};
+
+}  // namespace fw
