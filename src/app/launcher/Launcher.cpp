@@ -1,10 +1,13 @@
 #include "app/launcher/Launcher.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/autoplay/AutoplayPlayer.h"
 #include "core/StateManager.h"
 #include "platform/app/Engine.h"
+#include "platform/app/Window.h"
+#include "platform/app/WindowLoop.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -36,6 +39,24 @@ int RunHeadless(const CommandLine& line) {
     return 0;
 }
 
+// A window on the screen, or offscreen for a screenshot. Returns nullopt when no window can be opened.
+std::optional<int> RunInWindow(const CommandLine& line) {
+    fw::Window window;
+    fw::WindowSettings settings;
+    settings.headless = line.headless;
+    if (!window.Open(settings)) return std::nullopt;
+    AutoplayPlayer autoplay;
+    fw::WindowLoopSettings loop;
+    // An offscreen run plays exactly as a headless one: frames of 1/60 s.
+    loop.fixedFrames = line.headless;
+    loop.frames = line.frames.value_or(line.screenshot ? 1 : -1);
+    if (line.screenshot) loop.screenshot = *line.screenshot;
+    if (line.autoplay) loop.afterFrame = [&autoplay] { autoplay.AfterFrame(); };
+    const bool ok = fw::RunWindowLoop(window, loop);
+    window.Close();
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& line) {
@@ -51,8 +72,20 @@ int RunGame(const CommandLine& line) {
     if (!fw::SceneManager::LoadSceneNow(line.scene, &error)) return 1;  // the loader logged why
 
     int code = 0;
-    if (!line.headless) fw::Log::Info("No window in this build yet: running headless.");
-    code = RunHeadless(line);
+    if (!line.headless || line.screenshot) {
+        const std::optional<int> windowed = RunInWindow(line);
+        if (windowed) {
+            code = *windowed;
+        } else if (line.screenshot) {
+            fw::Log::Error("no window could be opened, so no screenshot can be taken");
+            code = 1;
+        } else {
+            fw::Log::Warning("no window could be opened: playing headless instead");
+            code = RunHeadless(line);
+        }
+    } else {
+        code = RunHeadless(line);
+    }
     fw::SceneManager::UnloadAll();
     fw::PlayerPrefs::Close();
     return code;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/log/Log.h"
 #include "platform/paths/Paths.h"
@@ -136,8 +137,9 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _path(std::move(f
         if (error) {
             why = fmt::format("{}, and it cannot be set aside: {}", why, error.message());
         } else {
-            Log::Warning("preferences: '{}' is not a usable store ({}); set it aside as '{}' and starting from defaults",
-                         name, why, aside.string());
+            Log::Warning(
+                "preferences: '{}' is not a usable store ({}); set it aside as '{}' and starting from defaults", name,
+                why, aside.string());
             if (Connect(name, why) == Outcome::Ready) return;
         }
     }
@@ -146,7 +148,9 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _path(std::move(f
     ConnectInMemory();
 }
 
-PreferenceStore::~PreferenceStore() { Disconnect(); }
+PreferenceStore::~PreferenceStore() {
+    Disconnect();
+}
 
 PreferenceStore::Outcome PreferenceStore::Connect(const std::string& name, std::string& why) {
     Outcome outcome = OpenConnection(name, why);
@@ -179,7 +183,8 @@ PreferenceStore::Outcome PreferenceStore::PrepareStore(std::string& why) {
         (rc = QueryText(_db, "SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK)
         return Failure(rc, why);
     if (tables == "0" && applicationId == "0") {
-        if ((rc = sqlite3_exec(_db, CreateSchema().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return Failure(rc, why);
+        if ((rc = sqlite3_exec(_db, CreateSchema().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return Failure(rc, why);
     } else if (applicationId != std::to_string(ApplicationId)) {
         why = "it was not written by this game";
         return Outcome::Damaged;
@@ -224,18 +229,15 @@ void PreferenceStore::ConnectInMemory() {
 void PreferenceStore::MoveToMemory(std::string_view why) {
     Log::Warning("preferences: cannot write to '{}' ({}); from now on changes last only until the game quits",
                  _path.string(), why);
-    sqlite3* file = _db;
-    for (sqlite3_stmt*& statement : _statements) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-    }
-    _db = nullptr;
+    FinalizeStatements();
+    sqlite3* file = std::exchange(_db, nullptr);
     ConnectInMemory();
 
     sqlite3_stmt* rows = nullptr;
     if (sqlite3_prepare_v2(file, "SELECT key, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK) {
         while (sqlite3_step(rows) == SQLITE_ROW) {
-            Run(Query::Set,
+            Run(
+                Query::Set,
                 [rows](sqlite3_stmt* set) {
                     const int rc = sqlite3_bind_value(set, 1, sqlite3_column_value(rows, 0));
                     return rc != SQLITE_OK ? rc : sqlite3_bind_value(set, 2, sqlite3_column_value(rows, 1));
@@ -247,13 +249,13 @@ void PreferenceStore::MoveToMemory(std::string_view why) {
     sqlite3_close(file);
 }
 
+void PreferenceStore::FinalizeStatements() {
+    for (sqlite3_stmt*& statement : _statements) sqlite3_finalize(std::exchange(statement, nullptr));
+}
+
 void PreferenceStore::Disconnect() {
-    for (sqlite3_stmt*& statement : _statements) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-    }
-    sqlite3_close(_db);
-    _db = nullptr;
+    FinalizeStatements();
+    sqlite3_close(std::exchange(_db, nullptr));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -273,7 +275,8 @@ int PreferenceStore::Run(Query query, const Bind& bind, const Row* row) const {
 }
 
 void PreferenceStore::Read(Query query, std::string_view key, const Row& row) const {
-    const int rc = Run(query, [key](sqlite3_stmt* statement) { return BindText(statement, 1, key); }, &row);
+    const int rc = Run(
+        query, [key](sqlite3_stmt* statement) { return BindText(statement, 1, key); }, &row);
     if (rc == SQLITE_OK || _readFailureReported) return;
     _readFailureReported = true;
     Log::Warning("preferences: cannot read from '{}' ({}); reading defaults instead", _path.string(),
@@ -381,26 +384,46 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     CurrentStore() = std::make_unique<PreferenceStore>(file);
 }
 
-void PlayerPrefs::OpenInMemory() { Open(MemoryName); }
+void PlayerPrefs::OpenInMemory() {
+    Open(MemoryName);
+}
 
-void PlayerPrefs::Close() { CurrentStore().reset(); }
+void PlayerPrefs::Close() {
+    CurrentStore().reset();
+}
 
 PreferenceStore& PlayerPrefs::Store() {
     if (!CurrentStore()) Open(Paths::UserDataDir() / "prefs.sqlite");
     return *CurrentStore();
 }
 
-int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) { return Store().GetInt(key, defaultValue); }
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
+int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
 
-void PlayerPrefs::SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
+    Store().SetInt(key, value);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Store().DeleteAll();
+}
 
 }  // namespace fw

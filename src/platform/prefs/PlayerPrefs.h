@@ -66,6 +66,7 @@ private:
     Outcome Failure(int rc, std::string& why) const;
     void ConnectInMemory();
     void MoveToMemory(std::string_view why);
+    void FinalizeStatements();
     void Disconnect();
 
     // statements

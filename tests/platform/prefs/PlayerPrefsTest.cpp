@@ -102,9 +102,14 @@ TEST_F(PreferenceStoreTest, ValuesSurviveClosingAndReopening) {
 }
 
 TEST_F(PreferenceStoreTest, FloatsComeBackBitForBit) {
-    const std::vector<float> values = {0.1f, -0.0f, std::numeric_limits<float>::denorm_min(),
-                                       std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
-                                       -std::numeric_limits<float>::infinity(), 16777217.0f, 3.0f};
+    const std::vector<float> values = {0.1f,
+                                       -0.0f,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(),
+                                       16777217.0f,
+                                       3.0f};
     {
         PreferenceStore store(file);
         for (size_t i = 0; i < values.size(); ++i) store.SetFloat(std::to_string(i), values[i]);
@@ -176,8 +181,9 @@ TEST_F(PreferenceStoreTest, AKeyHasOneTypeAndReadingAnotherGivesTheDefault) {
 
 TEST_F(PreferenceStoreTest, KeysWithAnyCharactersAreStoredExactlyAndKeptApart) {
     const std::vector<std::string_view> keys = {
-        ""sv, std::string_view(), "it's"sv, "say \"hi\""sv, "'); DROP TABLE prefs; --"sv, "%_*?"sv,
-        "ключ"sv, "🔑 鍵"sv, "a\0b"sv, "a"sv, "LEVEL"sv, "level"sv, "LEVEL "sv};
+        ""sv,      std::string_view(), "it's"sv,  "say \"hi\""sv, "'); DROP TABLE prefs; --"sv,
+        "%_*?"sv,  "ключ"sv,           "🔑 鍵"sv,  "a\0b"sv,       "a"sv,
+        "LEVEL"sv, "level"sv,          "LEVEL "sv};
     const std::string value = "unicode \"quoted\" 'text' ✓ with a \0 inside"s;
     {
         PreferenceStore store(file);
@@ -237,7 +243,8 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsSetAsideWithAWarningAndPlayGoesOnWit
         {"a short text file", [](const fs::path& path) { WriteBytes(path, "x"); }},
         {"another program's database",
          [](const fs::path& path) {
-             RawConnection(path).Exec("CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+             RawConnection(path).Exec(
+                 "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
          }},
         {"a store with overwritten pages",
          [](const fs::path& path) {

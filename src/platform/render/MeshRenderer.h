@@ -1,0 +1,56 @@
+#pragma once
+// Draws one built-in mesh (Mesh.h) with its own material. The designer fields give the shared look;
+// material() is this renderer's instance, made from them the first time it is asked for, and from
+// then on the one drawn (so changing `color` afterwards has no effect: change material().color).
+// A copy made by Instantiate starts again from the designer fields.
+//
+// With castShadow, a soft dark disc lies on the ground (y = 0) under the mesh, fading as the mesh
+// rises; meshes that do not reach above the ground (the ground itself) cast none.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/object/Component.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace fw {
+
+class MeshRenderer final : public Behaviour {
+public:
+    std::string mesh = "box";
+    std::string shader = "lit";
+    glm::vec4 color{1.0f};
+    bool castShadow = true;
+
+    template <class T> static void Reflect(TypeBuilder<T>& type) {
+        type.Field("mesh", &MeshRenderer::mesh)
+            .Field("shader", &MeshRenderer::shader)
+            .Field("color", &MeshRenderer::color)
+            .Field("castShadow", &MeshRenderer::castShadow);
+    }
+
+    // These keep the list of enabled renderers that the renderer walks; the class is final so that no
+    // override can skip them.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    Material& material();
+    // The material drawn now: the instance if there is one, else one made from the designer fields.
+    Material drawnMaterial() const;
+    // The mesh's bounds in world space (axis-aligned around the transformed box); a point at the
+    // object's position when the mesh name is unknown.
+    Bounds worldBounds() const;
+
+    // Enabled renderers, in the order they were enabled.
+    static const std::vector<MeshRenderer*>& allRenderers();
+
+private:
+    std::unique_ptr<Material> _material;
+};
+
+}  // namespace fw

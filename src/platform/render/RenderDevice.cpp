@@ -1,0 +1,472 @@
+#include "platform/render/RenderDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log/Log.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace fw {
+namespace {
+
+// The shaders are written in the common subset of GLSL 3.30 and GLSL ES 3.00; only the first lines
+// differ between the two.
+constexpr const char* DesktopHeader = "#version 330 core\n";
+constexpr const char* EmbeddedHeader = "#version 300 es\nprecision highp float;\n";
+
+constexpr const char* LitVertexSource = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec3 uRevealAxis;
+out vec3 vNormal;
+out vec4 vColor;
+out float vAlong;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vAlong = dot(aPosition, uRevealAxis);
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* LitFragmentSource = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in float vAlong;
+uniform vec4 uColor;
+uniform vec3 uTowardsLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uRevealEnd;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    if (vAlong > uRevealEnd) discard;
+    float diffuse = max(dot(normalize(vNormal), uTowardsLight), 0.0);
+    vec4 base = uColor * vColor;
+    fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+}
+)";
+
+constexpr const char* ShadowVertexSource = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aOffset;
+layout(location = 2) in float aOpacity;
+uniform mat4 uViewProjection;
+out vec2 vOffset;
+out float vOpacity;
+void main() {
+    vOffset = aOffset;
+    vOpacity = aOpacity;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* ShadowFragmentSource = R"(
+in vec2 vOffset;
+in float vOpacity;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float edge = 1.0 - smoothstep(0.5, 1.0, length(vOffset));
+    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * edge);
+}
+)";
+
+constexpr const char* OverlayVertexSource = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Texture rows are stored top first, so v = 0 (the image's bottom) is the last row uploaded.
+constexpr const char* OverlayFragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+}
+)";
+
+struct LitProgram {
+    GLuint name = 0;
+    GLint model, normalMatrix, viewProjection, revealAxis, color, towardsLight, lightColor, ambient, revealEnd;
+};
+struct ShadowProgram {
+    GLuint name = 0;
+    GLint viewProjection;
+};
+struct OverlayProgram {
+    GLuint name = 0;
+    GLint screenSize, texture;
+};
+
+// A vertex array with its one buffer.
+struct VertexArray {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLsizei count = 0;
+};
+
+// Plain variables, never destroyed: a texture that outlives the device's state at exit still reads them.
+bool attached = false;
+uint64_t epoch = 0;  // counts the contexts attached so far
+
+struct Device {
+    LitProgram lit;
+    ShadowProgram shadow;
+    OverlayProgram overlay;
+    std::unordered_map<const Mesh*, VertexArray> meshes;
+    VertexArray litBatch, shadowBatch, overlayBatch;
+    GLuint white = 0;
+    glm::mat4 viewProjection{1.0f};
+};
+
+Device& device() {
+    static Device d;
+    return d;
+}
+
+GLuint Compile(GLenum stage, const char* source) {
+    const char* header = epoxy_is_desktop_gl() ? DesktopHeader : EmbeddedHeader;
+    const char* parts[] = {header, source};
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error("Renderer: a {} shader does not compile: {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertexSource, const char* fragmentSource) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vertex || !fragment) {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error("Renderer: a program does not link: {}", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// One float attribute of `components` at `offset` in a vertex of `stride` bytes.
+void Attribute(GLuint location, GLint components, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                          reinterpret_cast<const void*>(offset));
+}
+
+VertexArray MakeLitArray() {
+    VertexArray a;
+    glGenVertexArrays(1, &a.vao);
+    glGenBuffers(1, &a.vbo);
+    glBindVertexArray(a.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
+    using V = RenderDevice::LitVertex;
+    Attribute(0, 3, sizeof(V), offsetof(V, position));
+    Attribute(1, 3, sizeof(V), offsetof(V, normal));
+    Attribute(2, 4, sizeof(V), offsetof(V, color));
+    return a;
+}
+
+VertexArray MakeMeshArray(const Mesh& mesh) {
+    VertexArray a;
+    glGenVertexArrays(1, &a.vao);
+    glGenBuffers(1, &a.vbo);
+    glBindVertexArray(a.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    // Meshes carry no colour: the attribute reads a constant white and the material's colour applies.
+    glDisableVertexAttribArray(2);
+    a.count = GLsizei(mesh.vertices.size());
+    return a;
+}
+
+VertexArray MakeShadowArray() {
+    VertexArray a;
+    glGenVertexArrays(1, &a.vao);
+    glGenBuffers(1, &a.vbo);
+    glBindVertexArray(a.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
+    using V = RenderDevice::ShadowVertex;
+    Attribute(0, 3, sizeof(V), offsetof(V, position));
+    Attribute(1, 2, sizeof(V), offsetof(V, offset));
+    Attribute(2, 1, sizeof(V), offsetof(V, opacity));
+    return a;
+}
+
+VertexArray MakeOverlayArray() {
+    VertexArray a;
+    glGenVertexArrays(1, &a.vao);
+    glGenBuffers(1, &a.vbo);
+    glBindVertexArray(a.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
+    Attribute(0, 2, sizeof(Vertex2D), offsetof(Vertex2D, position));
+    Attribute(1, 2, sizeof(Vertex2D), offsetof(Vertex2D, uv));
+    Attribute(2, 4, sizeof(Vertex2D), offsetof(Vertex2D, color));
+    return a;
+}
+
+void DeleteArray(VertexArray& a) {
+    glDeleteBuffers(1, &a.vbo);
+    glDeleteVertexArrays(1, &a.vao);
+    a = VertexArray{};
+}
+
+GLuint UploadTexture(int32_t width, int32_t height, const uint8_t* rgba) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+template <class V>
+void Stream(VertexArray& array, std::span<const V> vertices) {
+    glBindVertexArray(array.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, array.vbo);
+    // A fresh store each time, so the driver need not wait for the previous draw from this buffer.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+}
+
+}  // namespace
+
+bool RenderDevice::Attach() {
+    Device& d = device();
+    d.lit.name = Link(LitVertexSource, LitFragmentSource);
+    d.shadow.name = Link(ShadowVertexSource, ShadowFragmentSource);
+    d.overlay.name = Link(OverlayVertexSource, OverlayFragmentSource);
+    if (!d.lit.name || !d.shadow.name || !d.overlay.name) {
+        glDeleteProgram(d.lit.name);
+        glDeleteProgram(d.shadow.name);
+        glDeleteProgram(d.overlay.name);
+        d.lit.name = d.shadow.name = d.overlay.name = 0;
+        return false;
+    }
+    LitProgram& lit = d.lit;
+    lit.model = glGetUniformLocation(lit.name, "uModel");
+    lit.normalMatrix = glGetUniformLocation(lit.name, "uNormalMatrix");
+    lit.viewProjection = glGetUniformLocation(lit.name, "uViewProjection");
+    lit.revealAxis = glGetUniformLocation(lit.name, "uRevealAxis");
+    lit.color = glGetUniformLocation(lit.name, "uColor");
+    lit.towardsLight = glGetUniformLocation(lit.name, "uTowardsLight");
+    lit.lightColor = glGetUniformLocation(lit.name, "uLightColor");
+    lit.ambient = glGetUniformLocation(lit.name, "uAmbient");
+    lit.revealEnd = glGetUniformLocation(lit.name, "uRevealEnd");
+    d.shadow.viewProjection = glGetUniformLocation(d.shadow.name, "uViewProjection");
+    d.overlay.screenSize = glGetUniformLocation(d.overlay.name, "uScreenSize");
+    d.overlay.texture = glGetUniformLocation(d.overlay.name, "uTexture");
+
+    d.litBatch = MakeLitArray();
+    d.shadowBatch = MakeShadowArray();
+    d.overlayBatch = MakeOverlayArray();
+    const uint8_t white[4] = {255, 255, 255, 255};
+    d.white = UploadTexture(1, 1, white);
+    glBindVertexArray(0);
+    ++epoch;
+    attached = true;
+    return true;
+}
+
+void RenderDevice::Detach() {
+    if (!attached) return;
+    Device& d = device();
+    for (auto& [mesh, array] : d.meshes) DeleteArray(array);
+    d.meshes.clear();
+    DeleteArray(d.litBatch);
+    DeleteArray(d.shadowBatch);
+    DeleteArray(d.overlayBatch);
+    glDeleteTextures(1, &d.white);
+    glDeleteProgram(d.lit.name);
+    glDeleteProgram(d.shadow.name);
+    glDeleteProgram(d.overlay.name);
+    d.white = 0;
+    d.lit.name = d.shadow.name = d.overlay.name = 0;
+    attached = false;
+}
+
+bool RenderDevice::IsAttached() { return attached; }
+
+void RenderDevice::BeginFrame(int32_t width, int32_t height, const glm::vec4& clearColor) {
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(clearColor.x, clearColor.y, clearColor.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderDevice::BeginScene(const glm::mat4& viewProjection, const Lighting& lighting) {
+    Device& d = device();
+    d.viewProjection = viewProjection;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // The view flips the world's z, which mirrors the screen: faces wound anticlockwise seen from
+    // outside in the left-handed world reach GL clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glUseProgram(d.lit.name);
+    glUniformMatrix4fv(d.lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(d.lit.towardsLight, 1, glm::value_ptr(lighting.towardsLight));
+    glUniform3fv(d.lit.lightColor, 1, glm::value_ptr(lighting.lightColor));
+    glUniform3fv(d.lit.ambient, 1, glm::value_ptr(lighting.ambient));
+}
+
+void RenderDevice::DrawMesh(const MeshDraw& draw) {
+    Device& d = device();
+    auto at = d.meshes.find(draw.mesh);
+    if (at == d.meshes.end()) at = d.meshes.emplace(draw.mesh, MakeMeshArray(*draw.mesh)).first;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+    const float revealEnd = draw.reveal >= 1.0f ? 3.0e38f : draw.revealStart + draw.reveal * draw.revealLength;
+    glUseProgram(d.lit.name);
+    glUniformMatrix4fv(d.lit.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniformMatrix3fv(d.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(d.lit.color, 1, glm::value_ptr(draw.color));
+    glUniform3fv(d.lit.revealAxis, 1, glm::value_ptr(draw.revealAxis));
+    glUniform1f(d.lit.revealEnd, revealEnd);
+    glBindVertexArray(at->second.vao);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    glDrawArrays(GL_TRIANGLES, 0, at->second.count);
+}
+
+void RenderDevice::DrawLitTriangles(std::span<const LitVertex> vertices) {
+    if (vertices.empty()) return;
+    Device& d = device();
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    const glm::vec4 white(1.0f);
+    glUseProgram(d.lit.name);
+    glUniformMatrix4fv(d.lit.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(d.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    glUniform4fv(d.lit.color, 1, glm::value_ptr(white));
+    glUniform1f(d.lit.revealEnd, 3.0e38f);
+    Stream(d.litBatch, vertices);
+}
+
+void RenderDevice::DrawShadows(std::span<const ShadowVertex> vertices) {
+    if (vertices.empty()) return;
+    Device& d = device();
+    glUseProgram(d.shadow.name);
+    glUniformMatrix4fv(d.shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(d.viewProjection));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    // The discs lie just above the ground; the offset keeps them from flickering into it far away.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    Stream(d.shadowBatch, vertices);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+}
+
+void RenderDevice::BeginOverlay(int32_t width, int32_t height) {
+    Device& d = device();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Colour blends by alpha; the screen's own alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(d.overlay.name);
+    glUniform2f(d.overlay.screenSize, float(width), float(height));
+    glUniform1i(d.overlay.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void RenderDevice::Draw2D(std::span<const Vertex2D> vertices, const Texture* texture) {
+    if (vertices.empty()) return;
+    Device& d = device();
+    GLuint name = d.white;
+    if (texture) {
+        if (texture->_contextEpoch != epoch || !texture->_glName) {
+            texture->_glName = UploadTexture(texture->width(), texture->height(), texture->pixels().data());
+            texture->_contextEpoch = epoch;
+        }
+        name = texture->_glName;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    Stream(d.overlayBatch, vertices);
+}
+
+void RenderDevice::EndFrame() {
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+ScreenImage RenderDevice::ReadScreen(int32_t width, int32_t height) {
+    ScreenImage image;
+    if (!attached) return image;
+    image.width = width;
+    image.height = height;
+    std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    const size_t row = size_t(width) * 4;
+    for (int32_t y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + size_t(height - 1 - y) * row, row, image.rgba.data() + size_t(y) * row);
+    return image;
+}
+
+void RenderDevice::ReleaseTexture(const Texture& texture) {
+    // A texture of an earlier context went with that context.
+    if (attached && texture._glName && texture._contextEpoch == epoch) glDeleteTextures(1, &texture._glName);
+    texture._glName = 0;
+}
+
+}  // namespace fw
