@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/nav/NavMeshBuilder.h"
+
+namespace {
+
+const glm::mat4 Identity{1.0f};
+
+// A floor whose top is at y = 0.
+fw::NavMeshInput Floor(float width, float depth) {
+    fw::NavMeshInput input;
+    input.AddBox(Identity, {0.0f, -0.5f, 0.0f}, {width, 1.0f, depth});
+    return input;
+}
+
+TEST(NavMeshBuilder, FloorWithABoxBakesToPolygons) {
+    fw::NavMeshInput input = Floor(40.0f, 40.0f);
+    input.AddBox(Identity, {3.0f, 1.0f, -2.0f}, {4.0f, 2.0f, 4.0f});
+    const fw::NavMeshBakeResult result = fw::NavMeshBuilder::Bake(input, {});
+    ASSERT_TRUE(result.succeeded()) << result.error;
+    EXPECT_EQ(result.failedStep, fw::NavMeshBakeStep::None);
+    EXPECT_GT(result.polygonCount, 0);
+    EXPECT_NE(result.navMesh, nullptr);
+}
+
+TEST(NavMeshBuilder, BoxFacesPointOutwardUnderAnyTransform) {
+    const glm::mat4 mirrored = glm::scale(glm::translate(Identity, {1.0f, 2.0f, 3.0f}), {-1.0f, 2.0f, 1.0f});
+    const glm::mat4 turned = glm::rotate(Identity, 0.7f, glm::normalize(glm::vec3(1.0f, 2.0f, 0.5f)));
+    for (const glm::mat4& transform : {Identity, mirrored, turned}) {
+        fw::NavMeshInput input;
+        const glm::vec3 center{0.5f, 0.0f, -1.0f};
+        input.AddBox(transform, center, {2.0f, 1.0f, 3.0f});
+        ASSERT_EQ(input.TriangleCount(), 12);
+        const glm::vec3 worldCenter = glm::vec3(transform * glm::vec4(center, 1.0f));
+        for (size_t i = 0; i < input.indices.size(); i += 3) {
+            const glm::vec3 a = input.vertices[size_t(input.indices[i])];
+            const glm::vec3 b = input.vertices[size_t(input.indices[i + 1])];
+            const glm::vec3 c = input.vertices[size_t(input.indices[i + 2])];
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - worldCenter), 0.0f) << "triangle " << i / 3;
+        }
+    }
+}
+
+TEST(NavMeshBuilder, MirroredMeshKeepsItsFloorWalkable) {
+    const std::vector<glm::vec3> quad{{-5.0f, 0.0f, -5.0f}, {-5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, -5.0f}};
+    const std::vector<int32_t> indices{0, 1, 2, 0, 2, 3};
+    fw::NavMeshInput input;
+    input.AddMesh(glm::scale(Identity, {-1.0f, 1.0f, 1.0f}), quad, indices);
+    const fw::NavMeshBakeResult result = fw::NavMeshBuilder::Bake(input, {});
+    EXPECT_TRUE(result.succeeded()) << result.error;
+}
+
+TEST(NavMeshBuilder, MeshSkipsTrianglesWithIndicesOutOfRange) {
+    fw::NavMeshInput input;
+    input.AddMesh(Identity, {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2, 0, 1, 7, -1, 1, 2});
+    EXPECT_EQ(input.TriangleCount(), 1);
+}
+
+struct FailingBake {
+    const char* name;
+    fw::NavMeshInput input;
+    fw::NavMeshSettings settings;
+    fw::NavMeshBakeStep step;
+    const char* reason;  // part of the message
+};
+
+std::vector<FailingBake> FailingBakes() {
+    std::vector<FailingBake> cases;
+    cases.push_back({"no geometry", {}, {}, fw::NavMeshBakeStep::Rasterise, "no triangles"});
+    fw::NavMeshInput downward;
+    downward.vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}};
+    downward.indices = {0, 2, 1};
+    cases.push_back({"floor wound downwards", downward, {}, fw::NavMeshBakeStep::Rasterise, "no triangle faces up"});
+    fw::NavMeshSettings noCells;
+    noCells.cellSize = 0.0f;
+    cases.push_back({"cell size 0", Floor(10, 10), noCells, fw::NavMeshBakeStep::Rasterise, "cellSize"});
+    fw::NavMeshInput badIndex = Floor(10, 10);
+    badIndex.indices.back() = 99;
+    cases.push_back({"index out of range", badIndex, {}, fw::NavMeshBakeStep::Rasterise, "out of range"});
+    cases.push_back({"too large for one tile", Floor(400, 10), {}, fw::NavMeshBakeStep::Rasterise, "per side"});
+    // Only the underside of a ceiling, 1.4 above the floor: less than agentHeight.
+    fw::NavMeshInput lowCeiling = Floor(10, 10);
+    lowCeiling.AddMesh(Identity, {{-6, 1.4f, -6}, {-6, 1.4f, 6}, {6, 1.4f, 6}, {6, 1.4f, -6}}, {0, 2, 1, 0, 3, 2});
+    cases.push_back({"no head room", lowCeiling, {}, fw::NavMeshBakeStep::Filter, "clearance"});
+    cases.push_back({"narrower than the agent", Floor(0.8f, 10), {}, fw::NavMeshBakeStep::Filter, "narrower"});
+    cases.push_back({"smaller than a region", Floor(2.4f, 2.4f), {}, fw::NavMeshBakeStep::Regions, "smallest region"});
+    return cases;
+}
+
+TEST(NavMeshBuilder, FailedBakeNamesTheStepAndTheReason) {
+    for (const FailingBake& c : FailingBakes()) {
+        const fw::NavMeshBakeResult result = fw::NavMeshBuilder::Bake(c.input, c.settings);
+        EXPECT_FALSE(result.succeeded()) << c.name;
+        EXPECT_EQ(result.failedStep, c.step) << c.name << ": " << result.error;
+        EXPECT_NE(result.error.find(fmt::format("step {} ({})", int32_t(c.step), fw::NavMeshBakeStepName(c.step))),
+                  std::string::npos)
+            << c.name << ": " << result.error;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_EQ(result.navMesh, nullptr) << c.name;
+        EXPECT_EQ(result.polygonCount, 0) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <functional>
+
+#include "PhysicsFixture.h"
+
+namespace fw::test {
+namespace {
+
+class PhysicsTriggerTest : public PhysicsTest {
+protected:
+    // A kinematic body with a ball collider: a moving visitor that stays where it is put.
+    GameObject& Visitor(const std::string& name, const glm::vec3& position) {
+        GameObject& go = Object(name, position);
+        go.AddComponent<SphereCollider>();
+        go.AddComponent<Rigidbody>().isKinematic = true;
+        return go;
+    }
+};
+
+// Destroys whatever enters its trigger.
+class Shredder : public Behaviour {
+public:
+    void OnTriggerEnter(Collider& other) override { DestroyImmediate(&other.gameObject()); }
+};
+
+TEST_F(PhysicsTriggerTest, ACharacterWalkingThroughAVolumeEntersStaysAndExitsOnce) {
+    Ground();
+    BoxCollider& zone = Box("zone", {0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, true);
+    auto& zoneLog = zone.gameObject().AddComponent<TriggerLog>();
+    GameObject& player = Object("player", {-4.0f, 1.05f, 0.0f});
+    auto& controller = player.AddComponent<CharacterController>();
+    auto& playerLog = player.AddComponent<TriggerLog>();
+
+    for (int i = 0; i < 180; ++i) {  // 9 m at 3 m/s, straight through
+        controller.Move({3.0f / 60.0f, -0.1f, 0.0f});
+        Engine::RunFrame(Time::FrameMicros60);
+    }
+    ASSERT_GT(player.transform().position().x, 4.0f);
+    // Inside while the 1 m wide capsule overlaps the 2 m wide box: 3 m, one second, 50 steps.
+    EXPECT_EQ(zoneLog.Count("enter player"), 1);
+    EXPECT_EQ(zoneLog.Count("exit player"), 1);
+    EXPECT_NEAR(zoneLog.Count("stay player"), 49, 2);
+    EXPECT_EQ(zoneLog.lines.front(), "enter player");
+    EXPECT_EQ(zoneLog.lines.back(), "exit player");
+    EXPECT_EQ(playerLog.Count("enter zone"), 1);
+    EXPECT_EQ(playerLog.Count("exit zone"), 1);
+    EXPECT_EQ(playerLog.lines.size(), zoneLog.lines.size());
+}
+
+TEST_F(PhysicsTriggerTest, EveryWayOfEndingAnOverlapDeliversOneExit) {
+    struct Case {
+        const char* name;
+        std::function<void(BoxCollider& zone, GameObject& visitor)> end;
+        bool zoneHears;     // the zone's object is still live to hear it
+        bool visitorHears;
+    };
+    const Case cases[] = {
+        {"zone disabled", [](BoxCollider& zone, GameObject&) { zone.SetEnabled(false); }, true, true},
+        {"visitor collider disabled",
+         [](BoxCollider&, GameObject& v) { v.GetComponent<SphereCollider>()->SetEnabled(false); }, true, true},
+        {"zone made solid", [](BoxCollider& zone, GameObject&) { zone.isTrigger = false; }, true, true},
+        {"visitor destroyed", [](BoxCollider&, GameObject& v) { DestroyImmediate(&v); }, true, false},
+        {"zone destroyed", [](BoxCollider& zone, GameObject&) { DestroyImmediate(&zone.gameObject()); }, false, true},
+        {"visitor destroyed at the end of the frame", [](BoxCollider&, GameObject& v) { Destroy(&v); }, true, false},
+        {"visitor deactivated", [](BoxCollider&, GameObject& v) { v.SetActive(false); }, true, false},
+        {"visitor loses its body", [](BoxCollider&, GameObject& v) { DestroyImmediate(v.GetComponent<Rigidbody>()); },
+         true, true},
+        {"visitor moved away", [](BoxCollider&, GameObject& v) { v.transform().localPosition = {9.0f, 0.0f, 0.0f}; },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        BoxCollider& zone = Box("zone", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, true);
+        auto& zoneLog = zone.gameObject().AddComponent<TriggerLog>();
+        GameObject& visitor = Visitor("visitor", {0.5f, 0.0f, 0.0f});
+        auto& visitorLog = visitor.AddComponent<TriggerLog>();
+        // A bystander keeps the world from emptying when the case removes everything else.
+        Visitor("bystander", {20.0f, 0.0f, 0.0f});
+        Engine::RunFrames(10);
+        ASSERT_EQ(zoneLog.Count("enter visitor"), 1) << c.name;
+        const auto zoneBefore = zoneLog.lines;
+        const auto visitorBefore = visitorLog.lines;
+
+        c.end(zone, visitor);
+        Engine::RunFrames(10);
+        // Only the logs of live objects can be read: the case may have destroyed the other.
+        const std::vector<std::string> zoneAfter = c.zoneHears ? zoneLog.lines : zoneBefore;
+        const std::vector<std::string> visitorAfter = c.visitorHears ? visitorLog.lines : visitorBefore;
+
+        // Whatever stays came before the end (a deferred destroy waits for the frame's end); then one exit.
+        auto endsWithOneExit = [](const std::vector<std::string>& all, size_t from, const std::string& exit) {
+            const std::vector<std::string> after(all.begin() + long(from), all.end());
+            return !after.empty() && after.back() == exit && std::count(after.begin(), after.end(), exit) == 1;
+        };
+        if (c.zoneHears) {
+            EXPECT_TRUE(endsWithOneExit(zoneAfter, zoneBefore.size(), "exit visitor")) << c.name;
+        }
+        if (c.visitorHears) {
+            EXPECT_TRUE(endsWithOneExit(visitorAfter, visitorBefore.size(), "exit zone")) << c.name;
+        }
+    }
+}
+
+TEST_F(PhysicsTriggerTest, APairReportsOnlyWhenOneSideIsATriggerAndOneSideMoves) {
+    struct Case {
+        const char* name;
+        bool firstTrigger, secondTrigger, secondMoves;
+        bool reports;
+    };
+    const Case cases[] = {
+        {"two static triggers", true, true, false, false},
+        {"static trigger and static solid", true, false, false, false},
+        {"static trigger and moving solid", true, false, true, true},
+        {"static trigger and moving trigger", true, true, true, true},
+        {"static solid and moving solid", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        BoxCollider& first = Box("first", {0.0f, 0.0f, 0.0f}, glm::vec3(2.0f), c.firstTrigger);
+        auto& firstLog = first.gameObject().AddComponent<TriggerLog>();
+        BoxCollider& second = Box("second", {0.5f, 0.0f, 0.0f}, glm::vec3(1.0f), c.secondTrigger);
+        auto& secondLog = second.gameObject().AddComponent<TriggerLog>();
+        if (c.secondMoves) second.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+        Engine::RunFrames(5);
+        EXPECT_EQ(firstLog.Count("enter second"), c.reports ? 1 : 0) << c.name;
+        EXPECT_EQ(secondLog.Count("enter first"), c.reports ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(PhysicsTriggerTest, ATriggerOnAChildOfARigidBodyReportsToTheBodysObjectToo) {
+    GameObject& cart = Visitor("cart", {0.0f, 5.0f, 0.0f});
+    auto& cartLog = cart.AddComponent<TriggerLog>();
+    GameObject& sensor = cart.CreateChild("sensor");
+    sensor.transform().localPosition = {0.0f, -5.0f, 0.0f};
+    sensor.AddComponent<SphereCollider>().isTrigger = true;
+    auto& sensorLog = sensor.AddComponent<TriggerLog>();
+    BoxCollider& post = Box("post", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+    auto& postLog = post.gameObject().AddComponent<TriggerLog>();
+    Engine::RunFrames(5);
+    EXPECT_EQ(sensorLog.Count("enter post"), 1);
+    EXPECT_EQ(cartLog.Count("enter post"), 1);
+    EXPECT_EQ(postLog.Count("enter sensor"), 1);
+    // The cart's own ball never sets off its own sensor, even where they overlap.
+    sensor.transform().localPosition = glm::vec3(0.0f);
+    Engine::RunFrames(5);
+    EXPECT_EQ(cartLog.Count("enter cart"), 0);
+    EXPECT_EQ(sensorLog.Count("enter cart"), 0);
+}
+
+TEST_F(PhysicsTriggerTest, ACallbackMayDestroyWhatEnteredWhileTheRestAreDeliveredInCreationOrder) {
+    BoxCollider& zone = Box("zone", {0.0f, 0.0f, 0.0f}, glm::vec3(4.0f), true);
+    auto& zoneLog = zone.gameObject().AddComponent<TriggerLog>();
+    zone.gameObject().AddComponent<Shredder>();
+    Visitor("a", {1.0f, 0.0f, 0.0f});
+    Visitor("b", {-1.0f, 0.0f, 0.0f});
+    Engine::RunFrames(5);
+    EXPECT_EQ(zoneLog.lines, (std::vector<std::string>{"enter a", "exit a", "enter b", "exit b"}));
+    EXPECT_EQ(scene().Find("a"), nullptr);
+    EXPECT_EQ(scene().Find("b"), nullptr);
+}
+
+// Gives whatever enters a body of its own, so that it falls.
+class Dropper : public Behaviour {
+public:
+    void OnTriggerEnter(Collider& other) override {
+        if (!other.attachedRigidbody()) other.gameObject().AddComponent<Rigidbody>();
+    }
+};
+
+TEST_F(PhysicsTriggerTest, ACallbackMayAddABodyWhileTheWorldSteps) {
+    BoxCollider& zone = Box("zone", {0.0f, 0.0f, 0.0f}, glm::vec3(4.0f), true);
+    zone.gameObject().AddComponent<Dropper>();
+    GameObject& rider = Object("rider", {0.0f, 0.0f, 0.0f});
+    rider.AddComponent<SphereCollider>();
+    rider.AddComponent<CharacterController>().center = {0.0f, 50.0f, 0.0f};  // makes the ball a moving one
+    Engine::RunFrames(60);
+    EXPECT_LT(rider.transform().position().y, -2.0f);
+}
+
+TEST_F(PhysicsTriggerTest, ADisabledBehaviourStillHearsTriggers) {
+    BoxCollider& zone = Box("zone", {0.0f, 0.0f, 0.0f}, glm::vec3(2.0f), true);
+    auto& zoneLog = zone.gameObject().AddComponent<TriggerLog>();
+    zoneLog.SetEnabled(false);
+    Visitor("visitor", {0.0f, 0.0f, 0.0f});
+    Engine::RunFrames(2);
+    EXPECT_EQ(zoneLog.lines, std::vector<std::string>{"enter visitor"});
+}
+
+}  // namespace
+}  // namespace fw::test
