@@ -8,6 +8,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Window.h"
 #include "platform/app/WindowLoop.h"
+#include "platform/assets/AssetValidation.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -57,6 +58,14 @@ std::optional<int> RunInWindow(const CommandLine& line) {
     return ok ? 0 : 1;
 }
 
+// Prints each problem of the file on one line, or "ok"; non-zero when there is any.
+int Validate(const std::string& file) {
+    const fw::AssetProblems problems = fw::ValidateAssetFile(file);
+    for (const fw::AssetProblem& problem : problems) std::printf("%s\n", problem.ToString().c_str());
+    if (problems.empty()) std::printf("ok\n");
+    return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& line) {
@@ -64,6 +73,7 @@ int RunGame(const CommandLine& line) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    if (line.validate) return Validate(*line.validate);
     fw::Random::InitState(line.seed.value_or(1));
     if (line.prefs)
         fw::PlayerPrefs::Open(*line.prefs);

@@ -145,9 +145,12 @@ void FieldTraits<glm::quat>::Load(glm::quat& value, const Json& json, FieldReade
 
 Json FieldTraits<glm::quat>::Save(const glm::quat& value, FieldWriter&) {
     glm::vec3 degrees = EulerAngles(value);
-    // Written in (-180, 180], the range a designer types, rather than [0, 360).
-    for (int i = 0; i < 3; ++i)
+    // Written in (-180, 180], the range a designer types, rather than [0, 360), and to a ten-thousandth
+    // of a degree, so that 45 does not come back as 45.000004 after the trip through a quaternion.
+    for (int i = 0; i < 3; ++i) {
         if (degrees[i] > 180.0f) degrees[i] -= 360.0f;
+        degrees[i] = std::round(degrees[i] * 10000.0f) / 10000.0f + 0.0f;
+    }
     return SaveFloats(&degrees[0], 3);
 }
 

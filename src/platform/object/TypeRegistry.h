@@ -29,7 +29,9 @@
 //   fw::Ref<T>                           {"object": id}, {"template": path} or {"asset": path}, or null
 //   record (struct with Reflect)         {"field": value, ...}
 //   std::vector<V>                       [value, ...] (at most MaxListLength entries)
-// fw::SpriteRef and fw::MeshRef (platform/assets/AssetRefs.h) are paths in the asset folder.
+// fw::SpriteRef and fw::MeshRef (platform/assets/AssetRefs.h) are paths in the asset folder. The
+// .cpp that registers a type must see the full declaration of every T its Ref<T> fields name (the
+// loader checks the target's type), not just a forward declaration.
 //
 // Enumerations: at namespace scope in the enum's own header, right after it,
 //   FW_ENUM(SourceTypes, Bronze, Silver, Platinum, BronzeWire, SilverWire, PlatinumWire)
@@ -79,6 +81,9 @@ struct RefTarget {
 
 template <class T>
 RefTarget RefTargetOf() {
+    static_assert(requires { sizeof(T); },
+                  "fw::Ref<T> field of an incomplete type: include T's header in the .cpp that registers the "
+                  "type holding the field");
     static_assert(std::is_base_of_v<Object, T>, "fw::Ref<T> fields need T derived from fw::Object");
     RefTarget target;
     if constexpr (std::is_same_v<T, GameObject>) target.kind = RefTarget::Kind::GameObject;
@@ -421,7 +426,6 @@ public:
     // it is left empty.
     TypeBuilder<T>& Required() {
         static_assert(CanBeRequired<V>, "fw: Required() applies to references, asset paths and lists of them");
-        FieldInfo& field = _type.info().fields[_index];
         _type.info().fields[_index].required = true;
         return _type;
     }
@@ -429,8 +433,6 @@ public:
     auto Field(std::string name, W Owner::*member) {
         return _type.Field(std::move(name), member);
     }
-    TypeInfo& info() { return _type.info(); }
-    operator TypeBuilder<T>&() { return _type; }
 
 private:
     TypeBuilder<T>& _type;

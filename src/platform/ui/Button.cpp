@@ -8,4 +8,6 @@ void Button::Press() {
     if (interactable && isActiveAndEnabled()) onClick.Invoke();
 }
 
+void Button::OnPointerClick(PointerEventData&) { Press(); }
+
 }  // namespace fw

@@ -1,0 +1,99 @@
+// bench/wave [N [M]]: the wave workload with N enemies and M loose items, timed frame by frame.
+//
+// 60 warm-up frames (the bake and the first drop happen there), then 3,600 frames of exactly 1/60 s
+// run back to back, each timed on a steady clock. One line per run:
+//   fencewright-wave N=.. M=.. frames=3600 mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. rss_mb=..
+// followed on the same line by what the wave counted, to show that it did the work it was timed on.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "WaveScenario.h"
+#include "platform/app/Engine.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+constexpr int32_t WarmUpFrames = 60;
+constexpr int32_t TimedFrames = 3600;
+
+bool ParseCount(std::string_view text, int32_t& out) {
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return false;
+    out = value;
+    return true;
+}
+
+// Nearest rank: the smallest sample with at least p percent of the samples at or below it.
+double Percentile(const std::vector<double>& sorted, double percent) {
+    const auto rank = size_t(std::ceil(percent / 100.0 * double(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// Peak resident memory of the process; Linux reports ru_maxrss in kilobytes.
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fw::bench::WaveConfig config;
+    if (argc > 3 || (argc > 1 && !ParseCount(argv[1], config.enemies)) ||
+        (argc > 2 && !ParseCount(argv[2], config.items))) {
+        std::fprintf(stderr, "usage: %s [N enemies, default %d] [M items, default %d]\n", argv[0], config.enemies,
+                     config.items);
+        return 2;
+    }
+    if (config.enemies > fw::NavMesh::MaxAgents) {
+        std::fprintf(stderr, "at most %d enemies: the crowd holds no more agents\n", fw::NavMesh::MaxAgents);
+        return 2;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point setUpStart = Clock::now();
+    if (!fw::bench::WaveScenario::Load(config)) {
+        std::fprintf(stderr, "the wave scene could not be built\n");
+        return 1;
+    }
+    for (int32_t i = 0; i < WarmUpFrames; ++i) fw::Engine::RunFrame(fw::Time::FrameMicros60);
+    const double setUpMs = std::chrono::duration<double, std::milli>(Clock::now() - setUpStart).count();
+
+    std::vector<double> frameMs;
+    frameMs.reserve(TimedFrames);
+    for (int32_t i = 0; i < TimedFrames; ++i) {
+        const Clock::time_point start = Clock::now();
+        fw::Engine::RunFrame(fw::Time::FrameMicros60);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+
+    double total = 0.0;
+    for (double ms : frameMs) total += ms;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const fw::bench::WaveCounts counts = fw::bench::WaveScenario::Counts();
+
+    fmt::print("fencewright-wave N={} M={} frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} "
+               "rss_mb={:.1f} setup_ms={:.1f} agents={} polygons={} fence_entries={} enemy_entries={} chases={} "
+               "chasing={}\n",
+               config.enemies, config.items, TimedFrames, total / double(TimedFrames), Percentile(sorted, 50.0),
+               Percentile(sorted, 99.0), sorted.back(), PeakResidentMegabytes(), setUpMs, fw::NavMesh::AgentCount(),
+               fw::NavMesh::PolygonCount(), counts.fenceEntries, counts.enemyEntries, counts.chases, counts.chasing);
+    std::fflush(stdout);
+    fw::Engine::Reset();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "core/CapacityData.h"
+
+FW_REGISTER_ASSET(CapacityData)

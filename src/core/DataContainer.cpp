@@ -1,0 +1,3 @@
+#include "core/DataContainer.h"
+
+FW_REGISTER_COMPONENT(DataContainer)

@@ -1,0 +1,3 @@
+#include "core/FactorieData.h"
+
+FW_REGISTER_ASSET(FactorieData)

@@ -1,0 +1,3 @@
+#include "core/SourceData.h"
+
+FW_REGISTER_ASSET(SourceData)

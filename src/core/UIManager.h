@@ -1,0 +1,54 @@
+#pragma once
+// Switches the HUD's panels through one play of a level: the start screen until the game starts, the
+// in-game HUD and the input area during play, the win or lose screen at the end. It also shows the
+// level number and, for the turret, the aim overlay. It lives on the HUD canvas.
+//
+// The panels start as the scene sets them (start screen shown, the rest hidden). Nothing here hides an
+// end screen again: the reload the end screens' controls ask for starts from the scene's states.
+
+#include "platform/object/Singleton.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/ui/Text.h"
+
+class UIManager : public fw::Singleton<UIManager> {
+public:
+    fw::Ref<fw::GameObject> startPanel;
+    fw::Ref<fw::GameObject> winPanel;
+    fw::Ref<fw::GameObject> losePanel;
+    fw::Ref<fw::GameObject> mainPanel;
+    fw::Ref<fw::Text> levelText;
+    fw::Ref<fw::GameObject> inputPanel;
+    fw::Ref<fw::GameObject> aimPanel;
+
+    template <class T>
+    static void Reflect(fw::TypeBuilder<T>& type) {
+        type.Field("startPanel", &UIManager::startPanel).Required()
+            .Field("winPanel", &UIManager::winPanel).Required()
+            .Field("losePanel", &UIManager::losePanel).Required()
+            .Field("mainPanel", &UIManager::mainPanel).Required()
+            .Field("levelText", &UIManager::levelText).Required()
+            .Field("inputPanel", &UIManager::inputPanel).Required()
+            .Field("aimPanel", &UIManager::aimPanel).Required();
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Called by the turret when the player mans it and leaves it.
+    void SetAimVisibility(bool state);
+
+    // handlers of the lifecycle events
+    void OnGameStart();
+    void OnGameWin();
+    void OnGameLose();
+
+private:
+    void ShowWinPanel();
+    void ShowLosePanel();
+    void HideStartPanel();
+    void ShowMainPanel();
+    void HideMainPanel();
+    void UpdateLevelText();
+    void EnableInput();
+    void DisableInput();
+};

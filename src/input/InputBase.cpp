@@ -1,0 +1,3 @@
+#include "input/InputBase.h"
+
+FW_REGISTER_COMPONENT(InputBase)

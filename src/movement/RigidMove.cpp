@@ -1,0 +1,3 @@
+#include "movement/RigidMove.h"
+
+FW_REGISTER_COMPONENT(RigidMove)

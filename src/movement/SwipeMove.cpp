@@ -1,0 +1,3 @@
+#include "movement/SwipeMove.h"
+
+FW_REGISTER_COMPONENT(SwipeMove)

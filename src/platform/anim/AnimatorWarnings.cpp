@@ -1,0 +1,24 @@
+#include "platform/anim/AnimatorWarnings.h"
+
+#include <set>
+
+#include "platform/app/Engine.h"
+#include "platform/log/Log.h"
+
+namespace fw {
+namespace {
+
+std::set<std::string>& warned() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
+const EngineHookRegistrar forget(Stage::Reset, 0, [] { warned().clear(); });
+
+}  // namespace
+
+void WarnOnce(const std::string& key, const std::string& message) {
+    if (warned().insert(key).second) Log::Warning("{}", message);
+}
+
+}  // namespace fw

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Sprites.h"
+#include "UIFixture.h"
+
+namespace {
+
+using fw::FillMethod;
+using fw::ImageType;
+using fw::Vertex2D;
+
+// Signed areas of the triangles, in the image's 0..1 coordinates: their sum, whether every one winds
+// counter-clockwise, and the box around them.
+struct Coverage {
+    float area = 0.0f;
+    bool counterClockwise = true;
+    glm::vec2 min{1e9f}, max{-1e9f};
+};
+
+Coverage Measure(const std::vector<Vertex2D>& triangles, const fw::Rect& rect) {
+    Coverage c;
+    const auto unit = [&](const Vertex2D& v) { return (v.position - rect.min()) / rect.size(); };
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const glm::vec2 a = unit(triangles[i]), b = unit(triangles[i + 1]), d = unit(triangles[i + 2]);
+        const float signedArea = 0.5f * ((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y));
+        c.area += std::abs(signedArea);
+        c.counterClockwise = c.counterClockwise && signedArea >= 0.0f;
+        for (const glm::vec2& p : {a, b, d}) {
+            c.min = glm::min(c.min, p);
+            c.max = glm::max(c.max, p);
+        }
+    }
+    return c;
+}
+
+class ImageGeometry : public UIFixture {};
+
+struct FillCase {
+    const char* name;
+    ImageType type;
+    FillMethod method;
+    int32_t origin;
+    float amount;
+    bool clockwise;
+    float area;
+    glm::vec2 min, max;  // of what is shown, in 0..1 of the rect
+};
+
+TEST_F(ImageGeometry, AFilledImageCoversItsFillAmountFromItsOrigin) {
+    const FillCase cases[] = {
+        {"simple", ImageType::Simple, FillMethod::Horizontal, 0, 0.3f, true, 1.0f, {0, 0}, {1, 1}},
+        {"horizontal half from the left", ImageType::Filled, FillMethod::Horizontal, 0, 0.5f, true, 0.5f, {0, 0}, {0.5f, 1}},
+        {"horizontal quarter from the right", ImageType::Filled, FillMethod::Horizontal, 1, 0.25f, true, 0.25f, {0.75f, 0}, {1, 1}},
+        {"vertical from the top", ImageType::Filled, FillMethod::Vertical, 1, 0.3f, true, 0.3f, {0, 0.7f}, {1, 1}},
+        {"over-full is full", ImageType::Filled, FillMethod::Vertical, 0, 1.5f, true, 1.0f, {0, 0}, {1, 1}},
+        {"radial quarter clockwise from the bottom", ImageType::Filled, FillMethod::Radial360, 0, 0.25f, true, 0.25f, {0, 0}, {0.5f, 0.5f}},
+        {"radial quarter anticlockwise from the bottom", ImageType::Filled, FillMethod::Radial360, 0, 0.25f, false, 0.25f, {0.5f, 0}, {1, 0.5f}},
+        {"radial half clockwise from the top", ImageType::Filled, FillMethod::Radial360, 2, 0.5f, true, 0.5f, {0.5f, 0}, {1, 1}},
+        {"radial eighth from the right", ImageType::Filled, FillMethod::Radial360, 1, 0.125f, false, 0.125f, {0.5f, 0.5f}, {1, 1}},
+        {"radial full", ImageType::Filled, FillMethod::Radial360, 3, 1.0f, true, 1.0f, {0, 0}, {1, 1}},
+    };
+    fw::Canvas& canvas = MakeCanvas();
+    fw::Image& image = ImageElement(canvas.gameObject(), "bar", {0, 0}, {300, 80});
+    image.rectTransform()->pivot = {0.2f, 0.7f};  // the rect is not centred on the local origin
+    const fw::Rect rect = image.rectTransform()->rect();
+    std::vector<Vertex2D> triangles;
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.type = c.type;
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.fillAmount = c.amount;
+        image.fillClockwise = c.clockwise;
+        triangles.clear();
+        EXPECT_EQ(image.BuildMesh(triangles, 0.5f), nullptr);  // no sprite: the colour alone
+        const Coverage covered = Measure(triangles, rect);
+        EXPECT_NEAR(covered.area, c.area, 1e-4f);
+        EXPECT_TRUE(covered.counterClockwise);
+        EXPECT_NEAR(covered.min.x, c.min.x, 1e-4f);
+        EXPECT_NEAR(covered.min.y, c.min.y, 1e-4f);
+        EXPECT_NEAR(covered.max.x, c.max.x, 1e-4f);
+        EXPECT_NEAR(covered.max.y, c.max.y, 1e-4f);
+        // The sprite is cut where the fill ends, not squeezed into it.
+        for (const Vertex2D& v : triangles) {
+            const glm::vec2 unit = (v.position - rect.min()) / rect.size();
+            EXPECT_NEAR(v.uv.x, unit.x, 1e-4f);
+            EXPECT_NEAR(v.uv.y, unit.y, 1e-4f);
+            EXPECT_EQ(v.color, image.color);
+        }
+    }
+    image.fillAmount = 0.0f;
+    triangles.clear();
+    image.BuildMesh(triangles, 0.5f);
+    EXPECT_TRUE(triangles.empty());
+}
+
+// Points FW_ASSETS at a folder of its own while it lives.
+class ScopedAssets {
+public:
+    explicit ScopedAssets(const std::filesystem::path& dir) {
+        if (const char* old = std::getenv("FW_ASSETS")) _previous = old;
+        setenv("FW_ASSETS", dir.c_str(), 1);
+    }
+    ~ScopedAssets() {
+        if (_previous) setenv("FW_ASSETS", _previous->c_str(), 1);
+        else unsetenv("FW_ASSETS");
+    }
+
+private:
+    std::optional<std::string> _previous;
+};
+
+TEST_F(ImageGeometry, ASpriteLoadsOnceFromTheAssetFolderAndAMissingOneDrawsTheColour) {
+    // A 2 x 1 PNG: opaque red, then half-transparent blue.
+    const unsigned char png[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00,
+        0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x42, 0x0d, 0x00, 0x0f, 0x7a, 0x03,
+        0x7e, 0x77, 0xe9, 0x7f, 0x97, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "fw-ui-sprites";
+    std::filesystem::create_directories(dir / "sprites");
+    std::ofstream(dir / "sprites" / "two.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
+    ScopedAssets assets(dir);
+
+    fw::Canvas& canvas = MakeCanvas();
+    fw::Image& image = ImageElement(canvas.gameObject(), "icon");
+    image.sprite.path = "sprites/two.png";
+    std::vector<Vertex2D> triangles;
+    const fw::Texture* texture = image.BuildMesh(triangles, 0.5f);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->height(), 1);
+    EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+    EXPECT_EQ(fw::Sprites::Load("sprites/two.png"), texture);  // shared, not read again
+
+    fw::LogCapture log;
+    image.sprite.path = "sprites/missing.png";
+    triangles.clear();
+    EXPECT_EQ(image.BuildMesh(triangles, 0.5f), nullptr);
+    EXPECT_EQ(triangles.size(), 6u);  // still a quad of its colour
+    image.BuildMesh(triangles, 0.5f);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, fw::LogLevel::Error);
+    EXPECT_TRUE(log.Contains("sprites/missing.png"));
+}
+
+}  // namespace
