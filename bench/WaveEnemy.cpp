@@ -44,7 +44,7 @@ void WaveEnemy::LookAround() {
     NavMeshAgent* agent = _agent.Get();
     if (!agent) return;
     const glm::vec3 position = transform().position();
-    if (const Transform* target = player.Get(); target && GroundDistance(position, target->position()) < sightRange) {
+    if (const Transform* target = player.Get(); target && GroundDistance(position, target->position()) <= sightRange) {
         if (!_chasing) ++_chaseCount;
         _chasing = true;
         agent->speed = chaseSpeed;
@@ -57,7 +57,7 @@ void WaveEnemy::LookAround() {
         Wander();
         return;
     }
-    if (GroundDistance(position, agent->destination()) < arrivalRange) Wander();
+    if (GroundDistance(position, agent->destination()) <= arrivalRange) Wander();
 }
 
 void WaveEnemy::Wander() {

@@ -19,7 +19,7 @@ public:
 
     float walkSpeed = 2.0f;     // units per second
     float chaseSpeed = 8.0f;
-    float sightRange = 10.0f;   // the player closer than this is chased
+    float sightRange = 10.0f;   // the player this close (or closer) is chased
     float arrivalRange = 3.0f;  // a wander point this close is reached
     float checkPeriod = 0.1f;   // seconds between looks
     int32_t checkSlot = 0;      // 0 .. CheckSlots - 1

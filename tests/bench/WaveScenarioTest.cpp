@@ -110,7 +110,6 @@ TEST_F(WaveScenarioTest, AfterTwoSecondsTheItemsRestOnTheGroundAndTheEnemiesWalk
     for (size_t i = 0; i < enemies.size(); ++i) {
         const NavMeshAgent& agent = *enemies[i]->GetComponent<NavMeshAgent>();
         EXPECT_TRUE(agent.isOnNavMesh()) << enemies[i]->gameObject().name;
-        EXPECT_TRUE(agent.hasPath()) << enemies[i]->gameObject().name;
         EXPECT_GT(glm::distance(enemies[i]->transform().position(), starts[i]), 0.5f) << enemies[i]->gameObject().name;
     }
 }

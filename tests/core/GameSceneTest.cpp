@@ -42,13 +42,43 @@ TEST(AssetsFolder, EveryShippedFileValidates) {
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::filesystem::path relative = std::filesystem::relative(entry.path(), root);
-        // examples/ is the loader's own test folder, broken files included.
-        if (*relative.begin() == "examples" || entry.path().extension() != ".json") continue;
+        // broken/ holds the designer mistakes shown below, on purpose.
+        if (*relative.begin() == "broken" || entry.path().extension() != ".json") continue;
         const fw::AssetProblems problems = fw::ValidateAssetFile(entry.path());
         EXPECT_TRUE(problems.empty()) << relative << ":\n" << fw::JoinProblems(problems);
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST(AssetsFolder, EachBrokenExampleGivesItsOneMessage) {
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"malformed.json", "broken/malformed.json: malformed JSON at line 1, column 53"},
+        {"unknown_component.json",
+         "broken/unknown_component.json:/objects/0/components/0/type: unknown component type 'GameManagr'"},
+        {"unknown_field.json",
+         "broken/unknown_field.json:/objects/0/components/0/fields/level: LevelManager has no such field"},
+        {"wrong_value_type.json", "broken/wrong_value_type.json:/fields/capacity: expected an integer, got a string"},
+        {"missing_object.json",
+         "broken/missing_object.json:/objects/0/components/0/fields/levels/0/object: no object with id 'level9'"},
+        {"required_left_empty.json",
+         "broken/required_left_empty.json:/objects/0/components/0/fields/wireLv3: required, but not set"},
+        {"path_leaves_folder.json",
+         "broken/path_leaves_folder.json:/fields/inputSource/asset: '../../etc/passwd': the path leaves the asset folder"},
+        {"missing_asset.json", "broken/missing_asset.json:/fields/inputSource/asset: 'data/ore_gold.json': no such file"},
+        {"wrong_asset_type.json",
+         "broken/wrong_asset_type.json:/fields/inputSource/asset: 'data/capacity_level1.json' is a CapacityData, not a "
+         "SourceData"},
+    };
+    for (const Case& c : cases) {
+        const fw::AssetProblems problems = fw::ValidateAssetFile(fw::Paths::AssetsDir() / "broken" / c.file);
+        ASSERT_EQ(problems.size(), 1u) << c.file << ":\n" << fw::JoinProblems(problems);
+        EXPECT_EQ(problems[0].ToString().rfind(c.line, 0), 0u) << problems[0].ToString();
+    }
 }
 
 TEST_F(GameScene, LoadsFromItsFileWithEveryTierRecordInPlace) {

@@ -10,7 +10,7 @@
 #include "platform/assets/AssetValidation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path root = std::filesystem::path(FW_SOURCE_DIR) / "assets" / "examples";
+    static const std::filesystem::path root = std::filesystem::path(FW_SOURCE_DIR) / "tests" / "platform" / "assets" / "examples";
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     // The name picks the kind when the text has no "kind" of its own.
     fw::ValidateAssetText(text, "scenes/fuzz.json", root);

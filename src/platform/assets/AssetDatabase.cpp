@@ -8,7 +8,6 @@
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetLoading.h"
 #include "platform/assets/JsonFile.h"
-#include "platform/log/Log.h"
 #include "platform/paths/Paths.h"
 
 namespace fw {

@@ -1,6 +1,6 @@
 #include "platform/assets/SceneFile.h"
 
-#include <fmt/format.h>
+#include <cctype>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/AssetLoading.h"

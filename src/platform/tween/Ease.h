@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/object/TypeRegistry.h"
+
 namespace fw {
 
 enum class Ease : int32_t {
@@ -40,6 +42,12 @@ enum class Ease : int32_t {
     EaseOutElastic,
     EaseInOutElastic,
 };
+// Files name eases as the enumeration does ("EaseOutQuad").
+FW_ENUM(Ease, EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseInCubic, EaseOutCubic, EaseInOutCubic, EaseInQuart,
+        EaseOutQuart, EaseInOutQuart, EaseInQuint, EaseOutQuint, EaseInOutQuint, EaseInSine, EaseOutSine,
+        EaseInOutSine, EaseInExpo, EaseOutExpo, EaseInOutExpo, EaseInCirc, EaseOutCirc, EaseInOutCirc, Linear,
+        Spring, EaseInBounce, EaseOutBounce, EaseInOutBounce, EaseInBack, EaseOutBack, EaseInOutBack, EaseInElastic,
+        EaseOutElastic, EaseInOutElastic)
 
 // Number of members; valid values are 0 .. EaseCount - 1.
 inline constexpr int32_t EaseCount = 32;

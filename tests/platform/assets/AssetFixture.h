@@ -1,5 +1,5 @@
 #pragma once
-// Tests of asset files run on the example asset folder (assets/examples) with an empty scene loaded.
+// Tests of asset files run on the example asset folder (tests/platform/assets/examples) with an empty scene loaded.
 
 #include <filesystem>
 
@@ -13,5 +13,5 @@ protected:
         fw::AssetDatabase::SetRoot(ExamplesDir());
     }
 
-    static std::filesystem::path ExamplesDir() { return std::filesystem::path(FW_SOURCE_DIR) / "assets" / "examples"; }
+    static std::filesystem::path ExamplesDir() { return std::filesystem::path(FW_TEST_DIR) / "platform" / "assets" / "examples"; }
 };

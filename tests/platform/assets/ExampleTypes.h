@@ -1,5 +1,5 @@
 #pragma once
-// Component and data-asset types that the example files in assets/examples use; registered only in
+// Component and data-asset types that the example files in tests/platform/assets/examples use; registered only in
 // the test programs (ExampleTypes.cpp).
 
 #include <string>
