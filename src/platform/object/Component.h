@@ -75,7 +75,7 @@ private:
     bool _awake = false;
     bool _started = false;
     bool _enabledState = false;  // OnEnable ran without a matching OnDisable
-    bool _destroying = false;    // Destroy was asked for (deferred) or is under way
+    bool _destroying = false;    // destruction is under way (a deferred Destroy sets it at the end of the frame)
     uint32_t _activationEpoch = 0;
 };
 

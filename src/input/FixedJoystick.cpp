@@ -1,0 +1,3 @@
+#include "input/FixedJoystick.h"
+
+FW_REGISTER_COMPONENT(FixedJoystick)
