@@ -1,0 +1,86 @@
+#include "resources/Factorie.h"
+
+#include "core/DataContainer.h"
+#include "core/GameSignals.h"
+#include "platform/anim/Animator.h"
+#include "platform/object/Scene.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/tween/Tween.h"
+#include "player/PlayerController.h"
+
+using Main::Scripts::GamePlay::Player::PlayerController;
+
+FW_REGISTER_COMPONENT(Factorie)
+
+namespace {
+// Stored by the tutorial once its third step (bringing ore to a factory) has been shown.
+constexpr const char* TutorialKey3 = "tutorialKey_3";
+}  // namespace
+
+void Factorie::Awake() {
+    // The level-1 machine, whatever record the designer started the factory on.
+    if (!models.empty()) ActiveModel = models[0];
+    ValidateTutorial();
+}
+
+void Factorie::OnEnable() {
+    PlayerController::OnMineCollect.Add(this, &Factorie::ShowTutorial);
+    PlayerController::OnBringSourceToFactorie.Add(this, &Factorie::HideTutorial);
+}
+
+void Factorie::OnDisable() {
+    PlayerController::OnMineCollect.Remove(this, &Factorie::ShowTutorial);
+    PlayerController::OnBringSourceToFactorie.Remove(this, &Factorie::HideTutorial);
+}
+
+void Factorie::OnReceiveSource(fw::GameObject& source) {
+    storage->StoreSource(source);
+    PlayerController::OnBringSourceToFactorie.Invoke();
+}
+
+void Factorie::OnRemoveSource(fw::GameObject& source) {
+    storage->RemoveSource(source);
+}
+
+void Factorie::UpdateData(FactorieData* newData) {
+    data = newData;
+}
+
+void Factorie::Upgrade() {
+    DataContainer* container = DataContainer::Instance();
+    const int32_t level = data->level;
+    if ((level == 1 || level == 2) && container) {
+        const size_t from = static_cast<size_t>(level - 1);
+        data = level == 1 ? container->FactorieDataLvl2() : container->FactorieDataLvl3();
+        ResizeModel(from, 0.0f, 0.5f);
+        ResizeModel(from + 1, 1.0f, 1.0f);
+        if (from + 1 < models.size()) ActiveModel = models[from + 1];
+    }
+    // Labels first, so that everything listening to the new tier already reads the new record.
+    storage->ValidateContent();
+    output->ValidateContent();
+    GameSignals::OnUpgradeGame.Invoke(data->level);
+}
+
+void Factorie::ResizeModel(size_t index, float scale, float duration) {
+    if (index >= models.size() || !models[index]) return;
+    fw::Tweens::Scale(models[index]->transform(), scale, duration).SetEase(fw::Ease::EaseOutExpo);
+}
+
+void Factorie::ValidateTutorial() {
+    if (!fw::PlayerPrefs::HasKey(TutorialKey3)) return;
+    if (auto* hint = GetComponent<fw::Animator>()) fw::Destroy(hint);
+}
+
+void Factorie::ShowTutorial() {
+    if (fw::PlayerPrefs::HasKey(TutorialKey3)) return;
+    if (auto* hint = GetComponent<fw::Animator>()) hint->SetEnabled(true);
+}
+
+void Factorie::HideTutorial() {
+    auto* hint = GetComponent<fw::Animator>();
+    if (!hint) return;
+    fw::Destroy(hint);
+    // The hint pulses the whole factory; settle it back to its own size.
+    fw::Tweens::Scale(transform(), 1.0f, 0.5f);
+}

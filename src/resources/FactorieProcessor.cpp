@@ -1,0 +1,97 @@
+#include "resources/FactorieProcessor.h"
+
+#include "platform/object/Scene.h"
+#include "platform/tween/Tween.h"
+#include "resources/Factorie.h"
+
+FW_REGISTER_COMPONENT(FactorieProcessor)
+
+void FactorieProcessor::Start() {
+    StartRoutine(CheckProcessor());
+}
+
+FactorieModel* FactorieProcessor::ActiveModel() const {
+    return factorie->ActiveModel.Get();
+}
+
+fw::Routine FactorieProcessor::CheckProcessor() {
+    while (true) {
+        co_await fw::Wait(0.5f);
+        StartProcess();
+    }
+}
+
+void FactorieProcessor::StartProcess() {
+    if (_onProcess) return;
+    if (!output->HasCapacity()) return;
+    Source* raw = storage->GetSource();
+    if (!raw) return;
+    _inputSource = raw;
+    _onProcess = true;
+
+    FactorieModel* model = ActiveModel();
+    _processModel = model;
+    model->OnSourceChangeFrame.Add(this, &FactorieProcessor::OnSourceChange);
+    model->OnAnimationComplete.Add(this, &FactorieProcessor::OnCompleteProcess);
+
+    fw::Tweens::Move(raw->transform(), model->InitialTarget()->position(), factorie->Data()->interval)
+        .OnComplete([this, self = fw::Ref<FactorieProcessor>(this)] {
+            // The tween belongs to the ore, which can outlive the machine.
+            if (!self) return;
+            FactorieModel* active = ActiveModel();
+            if (FactorieModel* waited = _processModel.Get(); waited && waited != active) {
+                waited->OnSourceChangeFrame.Remove(this, &FactorieProcessor::OnSourceChange);
+                waited->OnAnimationComplete.Remove(this, &FactorieProcessor::OnCompleteProcess);
+                active->OnSourceChangeFrame.Add(this, &FactorieProcessor::OnSourceChange);
+                active->OnAnimationComplete.Add(this, &FactorieProcessor::OnCompleteProcess);
+                _processModel = active;
+            }
+            active->PlayAnimation();
+            if (Source* ore = _inputSource.Get()) ore->transform().SetParent(active->AnimateTarget(), true);
+        });
+}
+
+void FactorieProcessor::OnSourceChange() {
+    if (FactorieModel* model = _processModel.Get())
+        model->OnSourceChangeFrame.Remove(this, &FactorieProcessor::OnSourceChange);
+
+    if (Source* ore = _inputSource.Get()) {
+        // The ore is named by the callback, not read from _inputSource when it fires: the next item can
+        // already be on its way in by then.
+        fw::Ref<Source> shrinking = ore;
+        fw::Tweens::Scale(ore->transform(), 0.0f, 0.25f)
+            .OnComplete([this, self = fw::Ref<FactorieProcessor>(this), shrinking] {
+                if (Source* done = shrinking.Get()) fw::Destroy(&done->gameObject());
+                if (self && _inputSource == shrinking.Get()) _inputSource = nullptr;
+            });
+    }
+
+    // Spawned on the model active now, of the kind of the record current now.
+    fw::GameObject* prefab = factorie->Data()->outputSource->prefab.Get();
+    if (!prefab) return;
+    fw::GameObject& spool = fw::Instantiate(*prefab, ActiveModel()->AnimateTarget());
+    spool.transform().localPosition = glm::vec3(0.0f);
+    spool.transform().localScale = glm::vec3(0.0f);
+    Source* finished = spool.GetComponent<Source>();
+    _outputSource = finished;
+    if (finished) finished->IsInteractable = false;
+    fw::Tweens::Scale(spool.transform(), 0.75f, 0.25f);
+}
+
+void FactorieProcessor::OnCompleteProcess() {
+    if (FactorieModel* model = _processModel.Get())
+        model->OnAnimationComplete.Remove(this, &FactorieProcessor::OnCompleteProcess);
+    _processModel = nullptr;
+
+    if (Source* finished = _outputSource.Get()) {
+        finished->transform().SetParent(nullptr, true);
+        _outputSource = nullptr;
+        fw::Ref<Source> landing = finished;
+        // Takeable only once it has landed in its slot.
+        output->StoreSource(finished->gameObject(), [landing] {
+            if (Source* landed = landing.Get()) landed->IsInteractable = true;
+        });
+    }
+    _onProcess = false;
+    StartProcess();
+}

@@ -1,0 +1,123 @@
+#include "resources/MineArea.h"
+
+#include "core/DataContainer.h"
+#include "core/GameSignals.h"
+#include "core/VibrationManager.h"
+#include "platform/object/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Random.h"
+#include "platform/tween/Tween.h"
+#include "player/PlayerController.h"
+
+namespace Main::Scripts::GamePlay::MineSystem {
+
+using Player::PlayerController;
+
+FW_REGISTER_COMPONENT(MineArea)
+
+namespace {
+// Stored by the tutorial once its second step (mining) has been shown.
+constexpr const char* TutorialKey2 = "tutorialKey_2";
+}  // namespace
+
+void MineArea::Awake() {
+    // [4, 8): four to seven hits, drawn once and kept for every refill.
+    _mineLimit = fw::Random::Range(4, 8);
+    if (model) _initialScale = model->localScale;
+    ValidateTutorial();
+}
+
+void MineArea::OnEnable() {
+    GameSignals::OnUpgradeGame.Add(this, &MineArea::ValidateData);
+    PlayerController::OnWireSurround.Add(this, &MineArea::ShowTutorial);
+    PlayerController::OnMineCollect.Add(this, &MineArea::HideTutorial);
+}
+
+void MineArea::OnDisable() {
+    GameSignals::OnUpgradeGame.Remove(this, &MineArea::ValidateData);
+    PlayerController::OnWireSurround.Remove(this, &MineArea::ShowTutorial);
+    PlayerController::OnMineCollect.Remove(this, &MineArea::HideTutorial);
+}
+
+void MineArea::MineOut() {
+    if (_onCooldown) return;
+    fw::Tweens::ShakeRotation(*model, 1.0f, glm::vec3(8.0f), 10, 90.0f, true);
+    VibrationManager::SingleImpact(VibrationManager::Strength::Heavy, true);
+
+    // Drawn into locals so that dx is always drawn before dz.
+    const float dx = fw::Random::Range(-2.0f, 2.0f);
+    const float dz = fw::Random::Range(-2.0f, 2.0f);
+    const glm::vec3 position = transform().position() + glm::vec3(dx, 0.0f, dz);
+    if (fw::GameObject* prefab = source ? source->prefab.Get() : nullptr) {
+        fw::GameObject& piece = fw::Instantiate(*prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (auto* body = piece.GetComponent<fw::Rigidbody>())
+            body->AddForce(glm::vec3(0.0f, 1.0f, 0.0f), fw::ForceMode::Impulse);
+    }
+
+    ++_status;
+    if (_status == _mineLimit) {
+        StartCooldown();
+        IsAvailable = false;
+    }
+}
+
+void MineArea::StartCooldown() {
+    _onCooldown = true;
+    fw::Tweens::Scale(*model, 0.0f, 2.0f).SetEase(fw::Ease::EaseOutExpo);
+    fw::Tweens::After(
+        Cooldown,
+        [this] {
+            if (!model) return;
+            fw::Tweens::Scale(*model, _initialScale, 2.0f)
+                .SetEase(fw::Ease::EaseOutExpo)
+                .OnComplete([this, self = fw::Ref<MineArea>(this)] {
+                    // The tween belongs to the model, which a designer may keep outside the deposit.
+                    if (!self) return;
+                    _onCooldown = false;
+                    _status = 0;
+                    IsAvailable = true;
+                });
+        },
+        this);
+}
+
+void MineArea::ValidateData(int32_t index) {
+    // Applied whatever tier the deposit shows: a second factory reaching level 2 after the first
+    // reached 3 takes the deposit back to tier 2.
+    DataContainer* container = DataContainer::Instance();
+    if (index == 2) {
+        if (container) source = container->SourceLvl2();
+        ResizeTierModel(0, 0.0f, 0.5f);
+        ResizeTierModel(1, 1.0f, 1.0f);
+    } else if (index == 3) {
+        if (container) source = container->SourceLvl3();
+        ResizeTierModel(1, 0.0f, 0.5f);
+        ResizeTierModel(2, 1.0f, 1.0f);
+    }
+}
+
+void MineArea::ResizeTierModel(size_t index, float scale, float duration) {
+    if (index >= sourceModels.size() || !sourceModels[index]) return;
+    fw::Tweens::Scale(sourceModels[index]->transform(), scale, duration).SetEase(fw::Ease::EaseOutExpo);
+}
+
+fw::Animator* MineArea::TutorialAnimator() const {
+    return GetComponentInChildren<fw::Animator>(true);
+}
+
+void MineArea::ValidateTutorial() {
+    if (!fw::PlayerPrefs::HasKey(TutorialKey2)) return;
+    if (fw::Animator* hint = TutorialAnimator()) fw::Destroy(hint);
+}
+
+void MineArea::ShowTutorial() {
+    if (fw::PlayerPrefs::HasKey(TutorialKey2)) return;
+    if (fw::Animator* hint = TutorialAnimator()) hint->SetEnabled(true);
+}
+
+void MineArea::HideTutorial() {
+    if (fw::Animator* hint = TutorialAnimator()) fw::Destroy(hint);
+}
+
+}  // namespace Main::Scripts::GamePlay::MineSystem

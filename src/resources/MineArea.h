@@ -1,0 +1,64 @@
+#pragma once
+// An ore deposit. Each completed swing of the player's mining animation calls MineOut, which throws out
+// one ore piece; after a number of hits drawn once per deposit it shrinks away, rests and grows back.
+// A factory level moves it on to the next tier of ore. It also carries the hint of the second
+// tutorial step (an animator on the deposit or below it).
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "core/SourceData.h"
+#include "platform/anim/Animator.h"
+#include "platform/object/Component.h"
+#include "platform/object/Transform.h"
+#include "platform/object/TypeRegistry.h"
+
+namespace Main::Scripts::GamePlay::MineSystem {
+
+class MineArea : public fw::Behaviour {
+public:
+    fw::Ref<SourceData> source;                         // what a hit yields; its prefab is spawned
+    fw::Ref<fw::Transform> model;                       // shaken on every hit, shrunk while depleted
+    std::vector<fw::Ref<fw::GameObject>> sourceModels;  // the deposit's look for tiers 1, 2, 3
+
+    // Seconds from depletion to the start of the regrowth.
+    static constexpr float Cooldown = 5.0f;
+
+    // Whether the player may mine here; only the deposit writes it.
+    bool IsAvailable = true;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // One hit: shake, haptic, one ore piece thrown out next to the deposit.
+    void MineOut();
+    // Handler of GameSignals::OnUpgradeGame: `index` is the factory level reached.
+    void ValidateData(int32_t index);
+    // Handler of PlayerController::OnWireSurround.
+    void ShowTutorial();
+    // Handler of PlayerController::OnMineCollect.
+    void HideTutorial();
+
+    template <class T>
+    static void Reflect(fw::TypeBuilder<T>& t) {
+        t.Field("source", &MineArea::source)
+            .Field("model", &MineArea::model)
+            .Field("sourceModels", &MineArea::sourceModels);
+    }
+
+private:
+    void StartCooldown();
+    void ValidateTutorial();
+    // The hint: the first animator on this object or below it, inactive ones included.
+    fw::Animator* TutorialAnimator() const;
+    void ResizeTierModel(size_t index, float scale, float duration);
+
+    int32_t _status = 0;
+    int32_t _mineLimit = 5;
+    bool _onCooldown = false;
+    glm::vec3 _initialScale{1.0f};
+};
+
+}  // namespace Main::Scripts::GamePlay::MineSystem

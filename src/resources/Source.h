@@ -1,0 +1,56 @@
+#pragma once
+// One carriable resource item: a piece of ore from a mine or a wire spool from a factory. It carries
+// all three tiers of its kind and shows one of them; a factory upgrade moves every existing item on to
+// the new tier. Loose items lie in the world with physics and twitch now and then to catch the eye;
+// once looted onto the player's stack they only move by tweens.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/SourceData.h"
+#include "platform/object/Component.h"
+#include "platform/object/Transform.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/routine/Routine.h"
+#include "platform/tween/Tween.h"
+
+namespace Main::Scripts::GamePlay::SourceSystem {
+
+class Source : public fw::Behaviour {
+public:
+    int32_t currentSource = 0;                   // index of the shown tier in datasets and models
+    std::vector<fw::Ref<SourceData>> datasets;   // the record of each tier
+    std::vector<fw::Ref<fw::Transform>> models;  // the child model of each tier
+
+    // Whether the player or a storage may take the item.
+    bool IsInteractable = true;
+
+    // The record of the shown tier; its type is the item's kind.
+    SourceData* Data() const;
+
+    void SetInteractableStatus(bool status);
+    // The item joins the player's stack: no more physics, no more shaking.
+    void Loot();
+    // Handler of GameSignals::OnUpgradeGame; `index` is the factory level reached (1-based).
+    void OnUpgrade(int32_t index);
+    fw::Routine AnimateSource();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    template <class T>
+    static void Reflect(fw::TypeBuilder<T>& t) {
+        t.Field("currentSource", &Source::currentSource)
+            .Field("datasets", &Source::datasets)
+            .Field("models", &Source::models);
+    }
+
+private:
+    fw::Transform* ActiveModel() const;
+
+    bool _hasLooted = false;
+    fw::TweenHandle _shakeAnimation;
+};
+
+}  // namespace Main::Scripts::GamePlay::SourceSystem
