@@ -251,7 +251,10 @@ struct Manager {
 };
 
 Manager& manager() {
-    static Manager m;
+    // Never destroyed: a scene still loaded when the process exits would otherwise be torn down during
+    // static destruction, its OnDisable hooks reaching services whose statics are already gone. Everything
+    // worth keeping is on disk already (every preference write is committed at once).
+    static Manager& m = *new Manager;
     return m;
 }
 
