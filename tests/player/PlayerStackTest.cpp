@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "resources/Factorie.h"
 #include "resources/FactorieStorage.h"
+#include "support/TierDataScene.h"
 #include "platform/time/Random.h"
 #include "player/PlayerFixture.h"
 
@@ -281,21 +282,7 @@ protected:
     void SetUp() override {
         PlayerStack::SetUp();
         fw::SceneManager::RegisterBuilder("capacity", [](fw::Scene& built) {
-            const fw::AssetProblems problems = fw::LoadSceneText(R"({
-          "kind": "scene",
-          "objects": [ { "id": "managers", "components": [ { "type": "DataContainer", "fields": {
-            "factorieDataLvl1": { "asset": "data/factory_level1.json" },
-            "factorieDataLvl2": { "asset": "data/factory_level2.json" },
-            "factorieDataLvl3": { "asset": "data/factory_level3.json" },
-            "sourceLvl": { "asset": "data/ore_bronze.json" },
-            "sourceLv2": { "asset": "data/ore_silver.json" },
-            "sourceLv3": { "asset": "data/ore_platinum.json" },
-            "wireLvl1": { "asset": "data/wire_bronze.json" },
-            "wireLv2": { "asset": "data/wire_silver.json" },
-            "wireLv3": { "asset": "data/wire_platinum.json" },
-            "capacityLv1": { "asset": "data/capacity_level1.json" },
-            "capacityLv2": { "asset": "data/capacity_level2.json" },
-            "capacityLv3": { "asset": "data/capacity_level3.json" } } } ] } ] })",
+            const fw::AssetProblems problems = fw::LoadSceneText(TierDataScene,
                                                                  "capacity-test", built);
             EXPECT_TRUE(problems.empty()) << fw::JoinProblems(problems);
         });

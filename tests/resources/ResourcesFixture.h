@@ -19,6 +19,7 @@
 #include "player/PlayerController.h"
 #include "resources/Source.h"
 #include "support/EngineFixture.h"
+#include "support/TierDataScene.h"
 
 using Main::Scripts::GamePlay::Player::PlayerController;
 using Main::Scripts::GamePlay::SourceSystem::Source;
@@ -30,7 +31,7 @@ protected:
         fw::Physics::Reset();
         fw::PlayerPrefs::OpenInMemory();
         fw::SceneManager::RegisterBuilder("resources", [](fw::Scene& s) {
-            const fw::AssetProblems problems = fw::LoadSceneText(TierScene, "resources", s);
+            const fw::AssetProblems problems = fw::LoadSceneText(TierDataScene, "resources", s);
             EXPECT_TRUE(problems.empty()) << fw::JoinProblems(problems);
         });
         ASSERT_TRUE(fw::SceneManager::LoadSceneNow("resources"));
@@ -111,25 +112,4 @@ protected:
     std::unique_ptr<fw::GameObject> wireTemplates[3];
     fw::GameObject* oreTemplate = nullptr;  // tier 1
     fw::GameObject* wireTemplate = nullptr;
-
-private:
-    static constexpr const char* TierScene = R"({
-  "kind": "scene",
-  "objects": [
-    { "id": "data", "name": "Data", "components": [
-        { "type": "DataContainer", "fields": {
-            "factorieDataLvl1": { "asset": "data/factory_level1.json" },
-            "factorieDataLvl2": { "asset": "data/factory_level2.json" },
-            "factorieDataLvl3": { "asset": "data/factory_level3.json" },
-            "sourceLvl": { "asset": "data/ore_bronze.json" },
-            "sourceLv2": { "asset": "data/ore_silver.json" },
-            "sourceLv3": { "asset": "data/ore_platinum.json" },
-            "wireLvl1": { "asset": "data/wire_bronze.json" },
-            "wireLv2": { "asset": "data/wire_silver.json" },
-            "wireLv3": { "asset": "data/wire_platinum.json" },
-            "capacityLv1": { "asset": "data/capacity_level1.json" },
-            "capacityLv2": { "asset": "data/capacity_level2.json" },
-            "capacityLv3": { "asset": "data/capacity_level3.json" } } } ] }
-  ]
-})";
 };
