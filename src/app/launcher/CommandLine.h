@@ -6,7 +6,7 @@
 #include <vector>
 
 struct CommandLine {
-    std::string scene = "lifecycle";
+    std::string scene = "game";
     bool headless = false;
     bool autoplay = false;
     std::optional<int> frames;          // run this many frames of 1/60 s, then exit

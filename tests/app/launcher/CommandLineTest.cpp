@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "app/launcher/CommandLine.h"
+
+namespace {
+
+std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string message;
+    auto line = CommandLine::Parse(args, message);
+    if (error) *error = message;
+    return line;
+}
+
+}  // namespace
+
+TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
+    const auto defaults = Parse({});
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->scene, "game");
+    EXPECT_FALSE(defaults->headless);
+    EXPECT_FALSE(defaults->frames);
+
+    const auto line = Parse({"--scene", "sandbox", "--headless", "--frames", "30", "--seed", "7", "--prefs",
+                             "/tmp/p.sqlite", "--autoplay", "--screenshot", "out.png"});
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->scene, "sandbox");
+    EXPECT_TRUE(line->headless);
+    EXPECT_TRUE(line->autoplay);
+    EXPECT_EQ(line->frames, 30);
+    EXPECT_EQ(line->seed, 7u);
+    EXPECT_EQ(line->prefs, "/tmp/p.sqlite");
+    EXPECT_EQ(line->screenshot, "out.png");
+}
+
+TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "--frames takes a whole number of frames, not '-3'"},
+        {{"--frames", "12x"}, "--frames takes a whole number of frames, not '12x'"},
+        {{"--seed", "one"}, "--seed takes a whole number, not 'one'"},
+        {{"--windowed"}, "unknown flag '--windowed' (see --help)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error));
+        EXPECT_EQ(error, c.message);
+    }
+}
