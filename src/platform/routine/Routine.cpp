@@ -1,6 +1,8 @@
 #include "platform/routine/Routine.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -261,6 +263,9 @@ void Routines::Clear() {
     Scheduler& s = scheduler();
     for (uint32_t i = 0; i < s.slots.size(); ++i)
         if (s.slots[i].root) Kill(i);
+    // Every slot is free now: hand them out lowest first, so that the next session's routines resume
+    // in the order they were started, as in a fresh process.
+    std::sort(s.freeSlots.begin(), s.freeSlots.end(), std::greater<uint32_t>());
 }
 
 RoutineHandle Routines::Start(Component& owner, Routine routine) {
