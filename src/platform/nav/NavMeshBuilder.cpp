@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace fw {
@@ -22,6 +23,9 @@ void NavMeshInput::AddBox(const glm::mat4& localToWorld, const glm::vec3& center
         const glm::vec3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
         vertices.push_back(glm::vec3(localToWorld * glm::vec4(center + sign * half, 1.0f)));
     }
+    const glm::vec3& corner = vertices[size_t(base)];
+    solidBoxes.push_back({corner, {vertices[size_t(base) + 1] - corner, vertices[size_t(base) + 2] - corner,
+                                   vertices[size_t(base) + 4] - corner}});
     const glm::mat3 linear(localToWorld);
     for (int32_t axis = 0; axis < 3; ++axis) {
         const int32_t u = (axis + 1) % 3;
@@ -121,6 +125,23 @@ private:
     std::string _lastError;
 };
 
+// The stretch of the line at + t * direction inside the cube [0, 1]^3, as t from `enter` to `leave`.
+bool LineInUnitCube(const glm::vec3& at, const glm::vec3& direction, float& enter, float& leave) {
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    enter = -Infinity;
+    leave = Infinity;
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        if (direction[axis] == 0.0f) {
+            if (at[axis] < 0.0f || at[axis] > 1.0f) return false;
+            continue;
+        }
+        const float t0 = -at[axis] / direction[axis], t1 = (1.0f - at[axis]) / direction[axis];
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+    }
+    return enter < leave;
+}
+
 class BakePipeline {
 public:
     BakePipeline(const NavMeshInput& input, const NavMeshSettings& settings) : _input(input), _settings(settings) {}
@@ -162,6 +183,12 @@ private:
             if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
                 return fmt::format("vertex {} is not a finite point", i);
         }
+        for (size_t i = 0; i < _input.solidBoxes.size(); ++i) {
+            const NavMeshSolidBox& box = _input.solidBoxes[i];
+            for (const glm::vec3& v : {box.corner, box.edges[0], box.edges[1], box.edges[2]})
+                if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+                    return fmt::format("solid box {} is not finite", i);
+        }
         const auto count = int32_t(_input.vertices.size());
         for (size_t i = 0; i < _input.indices.size(); ++i)
             if (_input.indices[i] < 0 || _input.indices[i] >= count)
@@ -169,8 +196,8 @@ private:
         return std::nullopt;
     }
 
-    // Step 1: voxelise the triangles into a heightfield. Walkability is decided per triangle by slope
-    // here; climbing between spans is settled later.
+    // Step 1: voxelise the triangles into a heightfield, then fill the boxes solid. Walkability is
+    // decided per triangle by slope here; climbing between spans is settled later.
     bool Rasterise() {
         if (auto why = CheckSettings()) return Fail(NavMeshBakeStep::Rasterise, *why);
         if (auto why = CheckInput()) return Fail(NavMeshBakeStep::Rasterise, *why);
@@ -223,6 +250,63 @@ private:
         if (!rcRasterizeTriangles(&_context, verts, vertexCount, _input.indices.data(), areas.data(), triangleCount,
                                   *_heightfield, _config.walkableClimb))
             return Fail(NavMeshBakeStep::Rasterise, "Recast could not rasterise the triangles");
+        for (const NavMeshSolidBox& box : _input.solidBoxes)
+            if (!FillSolid(box)) return Fail(NavMeshBakeStep::Rasterise, "Recast could not fill a box solid");
+        return true;
+    }
+
+    // Adds one unwalkable span per cell of the box's footprint, where the vertical line through the
+    // cell's centre runs inside the box. It must come after the faces: a merged span is walkable only if
+    // a walkable span merged into it has its top within agentMaxClimb of the merged top, so the floor the
+    // box stands on loses its flag while the box's own top face keeps its own. Both ends round down: the
+    // bottom reaches into the bottom face's span and the top never rises above the top face's; a gap of
+    // a cell left under the top has less head room than an agent needs, so it cannot become floor.
+    bool FillSolid(const NavMeshSolidBox& box) {
+        const glm::mat3 edges(box.edges[0], box.edges[1], box.edges[2]);
+        const float volumeScale =
+            glm::length(box.edges[0]) * glm::length(box.edges[1]) * glm::length(box.edges[2]);
+        // A flat box is a surface; its faces are all there is of it.
+        if (!(std::abs(glm::determinant(edges)) > 1e-6f * volumeScale)) return true;
+        // Box coordinates in [0, 1] from a world offset to the corner; `up` is what one unit of height adds.
+        const glm::mat3 toBox = glm::inverse(edges);
+        const glm::vec3 up = toBox[1];
+
+        glm::vec2 low{box.corner.x, box.corner.z};
+        glm::vec2 high = low;
+        for (int32_t i = 1; i < 8; ++i) {
+            glm::vec3 p = box.corner;
+            for (int32_t axis = 0; axis < 3; ++axis)
+                if (i & (1 << axis)) p += box.edges[size_t(axis)];
+            low = glm::min(low, glm::vec2(p.x, p.z));
+            high = glm::max(high, glm::vec2(p.x, p.z));
+        }
+        const rcHeightfield& hf = *_heightfield;
+        // The cells whose centres lie within the footprint's bounds.
+        const auto firstCell = [&](float world, float origin, int count) {
+            return int(std::clamp(std::ceil((world - origin) / hf.cs - 0.5f), 0.0f, float(count)));
+        };
+        const auto endCell = [&](float world, float origin, int count) {
+            return int(std::clamp(std::floor((world - origin) / hf.cs - 0.5f) + 1.0f, 0.0f, float(count)));
+        };
+        const int xBegin = firstCell(low.x, hf.bmin[0], hf.width), xEnd = endCell(high.x, hf.bmin[0], hf.width);
+        const int zBegin = firstCell(low.y, hf.bmin[2], hf.height), zEnd = endCell(high.y, hf.bmin[2], hf.height);
+        for (int z = zBegin; z < zEnd; ++z) {
+            for (int x = xBegin; x < xEnd; ++x) {
+                // Heights along the line are measured from the heightfield's floor, as spans are.
+                const glm::vec3 base{hf.bmin[0] + (float(x) + 0.5f) * hf.cs, hf.bmin[1],
+                                     hf.bmin[2] + (float(z) + 0.5f) * hf.cs};
+                float enter = 0.0f, leave = 0.0f;
+                if (!LineInUnitCube(toBox * (base - box.corner), up, enter, leave)) continue;
+                const auto toCell = [&](float height) {
+                    return std::clamp(std::floor(height / hf.ch), 0.0f, float(RC_SPAN_MAX_HEIGHT));
+                };
+                const auto bottom = static_cast<unsigned short>(toCell(enter));
+                const auto top = static_cast<unsigned short>(toCell(leave));
+                if (bottom >= top) continue;
+                if (!rcAddSpan(&_context, *_heightfield, x, z, bottom, top, RC_NULL_AREA, _config.walkableClimb))
+                    return false;
+            }
+        }
         return true;
     }
 

@@ -4,7 +4,14 @@
 // The bake is one solo tile: enough for a level of about 120 x 120 units at the default cell size. A
 // failed bake names the step that failed and why, so a level designer can tell "no floor" from "floor
 // wound the wrong way" from "level too large".
+//
+// Recast voxelises surfaces, not volumes: on its own it reads a closed box as six walls with air
+// inside, and the floor under a box taller than an agent as a walkable room with a ceiling. So every box
+// is filled solid right after its faces are rasterised, from its bottom up to (not above) its top face:
+// nothing under a box's top is floor, and the top itself stays walkable, whether the box is a wall, a
+// step or a ramp. Meshes are left as surfaces, since nothing says they are closed.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,15 +23,22 @@ class dtNavMesh;
 
 namespace fw {
 
+// A box as a volume in world space: one corner and the three edges leaving it (any transform the
+// engine allows keeps a box a parallelepiped, so this is exact under rotation, scale and shear).
+struct NavMeshSolidBox {
+    glm::vec3 corner{0.0f};
+    std::array<glm::vec3, 3> edges{};
+};
+
 // Triangles in world space. The outward face normal of each triangle is cross(v1 - v0, v2 - v0), the
 // winding of the engine's meshes; Recast only walks on triangles whose normal points up.
 struct NavMeshInput {
     std::vector<glm::vec3> vertices;
     std::vector<int32_t> indices;  // three per triangle
+    std::vector<NavMeshSolidBox> solidBoxes;  // filled solid after the triangles are rasterised
 
-    // A box of full size `size` centred at `center` in the space of `localToWorld`. All six faces go in:
-    // the top is floor, the sides are walls, and the bottom keeps the inside of a tall box from reading as
-    // walkable space.
+    // A box of full size `size` centred at `center` in the space of `localToWorld`: its six faces (the
+    // top is floor, the sides are walls) and its volume, so its inside is never floor.
     void AddBox(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size);
     // Indexed triangles in the space of `localToWorld`. Triangles with an index out of range are skipped.
     void AddMesh(const glm::mat4& localToWorld, const std::vector<glm::vec3>& meshVertices,

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/app/Engine.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"
 
 namespace {
@@ -80,6 +84,9 @@ std::vector<FailingBake> FailingBakes() {
     fw::NavMeshInput badIndex = Floor(10, 10);
     badIndex.indices.back() = 99;
     cases.push_back({"index out of range", badIndex, {}, fw::NavMeshBakeStep::Rasterise, "out of range"});
+    fw::NavMeshInput badBox = Floor(10, 10);
+    badBox.solidBoxes.front().edges[1].y = NAN;
+    cases.push_back({"solid box not finite", badBox, {}, fw::NavMeshBakeStep::Rasterise, "solid box 0"});
     cases.push_back({"too large for one tile", Floor(400, 10), {}, fw::NavMeshBakeStep::Rasterise, "per side"});
     // Only the underside of a ceiling, 1.4 above the floor: less than agentHeight.
     fw::NavMeshInput lowCeiling = Floor(10, 10);
@@ -101,6 +108,60 @@ TEST(NavMeshBuilder, FailedBakeNamesTheStepAndTheReason) {
         EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.name << ": " << result.error;
         EXPECT_EQ(result.navMesh, nullptr) << c.name;
         EXPECT_EQ(result.polygonCount, 0) << c.name;
+    }
+}
+
+// A 60 x 60 floor with one box on it, baked and loaded, so the mesh can be asked where the floor is.
+class NavMeshSolidBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fw::Engine::Reset();
+        fw::NavMesh::Clear();
+    }
+    void TearDown() override {
+        fw::NavMesh::Clear();
+        fw::Engine::Reset();
+    }
+    static void BakeFloorWithBox(const glm::mat4& transform, const glm::vec3& size) {
+        fw::NavMeshInput input = Floor(60.0f, 60.0f);
+        input.AddBox(transform, glm::vec3(0.0f), size);
+        fw::NavMeshBakeResult result = fw::NavMeshBuilder::Bake(input, {});
+        ASSERT_TRUE(result.succeeded()) << result.error;
+        ASSERT_TRUE(fw::NavMesh::Load(std::move(result.navMesh)));
+    }
+};
+
+TEST_F(NavMeshSolidBoxTest, NothingUnderABoxTopIsFloorAndTheTopIsUnlessOverhead) {
+    const glm::mat4 at = glm::translate(Identity, {6.0f, 1.5f, 6.0f});
+    const float ramp = glm::radians(15.0f);
+    struct Case {
+        const char* name;
+        glm::mat4 transform;
+        glm::vec3 size;
+        glm::vec3 probe;
+        float maxDistance;
+        bool found;
+        float y;  // of the surface; the mesh lies up to two cells (0.2) above it
+    } cases[] = {
+        {"ground inside a tall box", at, {3, 3, 3}, {6, 0, 6}, 1.0f, false, 0.0f},
+        {"top of a tall box", at, {3, 3, 3}, {6, 3, 6}, 0.3f, true, 3.0f},
+        {"ground inside a turned tall box", glm::rotate(at, 0.6f, {0, 1, 0}), {4, 3, 4}, {6, 0, 6}, 1.0f, false, 0.0f},
+        {"top of a step", glm::translate(Identity, {6.0f, 0.15f, 6.0f}), {3, 0.3f, 3}, {6, 0.3f, 6}, 0.4f, true, 0.3f},
+        {"top of a ramp", glm::rotate(glm::translate(Identity, {6.0f, 0.5f, 6.0f}), ramp, {0, 0, 1}), {6, 0.4f, 3},
+         {6.0f - 0.2f * std::sin(ramp), 0.5f + 0.2f * std::cos(ramp), 6.0f}, 0.2f, true, 0.5f + 0.2f * std::cos(ramp)},
+        {"ground under a slab 2.5 up", glm::translate(Identity, {6.0f, 2.75f, 6.0f}), {6, 0.5f, 6}, {6, 0, 6}, 0.2f, true,
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BakeFloorWithBox(c.transform, c.size);
+        glm::vec3 out{99.0f};
+        const bool found = fw::NavMesh::SamplePosition(c.probe, c.maxDistance, out);
+        EXPECT_EQ(found, c.found) << out.x << ", " << out.y << ", " << out.z;
+        if (found && c.found) {
+            EXPECT_NEAR(out.y, c.y + 0.1f, 0.15f);
+        }
+        fw::NavMesh::Clear();
     }
 }
 
