@@ -77,3 +77,17 @@ TEST_F(FactoryInput, AStackWithoutTheInputKindStillRestartsTheCooldown) {
     EXPECT_EQ(factory.storage->sourceStorage.size(), 1u);
     EXPECT_EQ(Carried(player, SourceTypes::BronzeWire), 1);
 }
+
+TEST_F(FactoryInput, AfterAnUpgradeOnlyTheNewInputKindIsUnloaded) {
+    Factorie& factory = Factory(false);
+    PlayerController& player = Player({-5.0f, 0.0f, 0.0f});
+    Carry(player, true);  // carried through the upgrade: it moves on to silver with the factory
+    factory.Upgrade();
+    ASSERT_EQ(factory.Data()->inputSource->type, SourceTypes::Silver);
+    Carry(player, true);  // made after the upgrade from the tier-1 template: stays bronze
+
+    Frames(120);
+    EXPECT_EQ(factory.storage->sourceStorage.size(), 1u);
+    EXPECT_EQ(Carried(player, SourceTypes::Silver), 0);
+    EXPECT_EQ(Carried(player, SourceTypes::Bronze), 1);
+}

@@ -105,6 +105,14 @@ TEST_F(MineDeposit, TierChangesApplyTheRowOfTheLevelGivenWhateverTheDepositShows
     EXPECT_FLOAT_EQ(LookScale(mine, 0), 0.0f);
     EXPECT_FLOAT_EQ(LookScale(mine, 1), 1.0f);
 
+    // The same level again: the record stays, and neither look moves even part-way.
+    GameSignals::OnUpgradeGame.Invoke(2);
+    Frames(10);
+    EXPECT_EQ(mine.source.Get(), Tiers().SourceLvl2());
+    EXPECT_FLOAT_EQ(LookScale(mine, 0), 0.0f);
+    EXPECT_FLOAT_EQ(LookScale(mine, 1), 1.0f);
+    Frames(51);
+
     GameSignals::OnUpgradeGame.Invoke(3);
     Frames(61);
     EXPECT_EQ(mine.source.Get(), Tiers().SourceLvl3());
