@@ -103,19 +103,27 @@ const Json* AssetLoadSession::Document(const AssetPath& path) {
     return (_documents[path.key] = std::make_unique<Json>(std::move(*read))).get();
 }
 
-ObjectId AssetLoadSession::LoadDataAsset(const AssetPath& path, const Json* document) {
-    if (ObjectId id = Cached(path.key)) return id;
-    if (_failed.contains(path.key)) return {};
+const Json* AssetLoadSession::BeginLoad(const AssetPath& path, const Json* document, std::string_view kind,
+                                        std::initializer_list<std::string_view> keys, ObjectId& cached) {
+    if ((cached = Cached(path.key))) return nullptr;
+    if (_failed.contains(path.key)) return nullptr;
     if (nesting >= MaxFileNesting) {
         Problem(path.key, "", fmt::format("asset files refer to one another more than {} deep", MaxFileNesting));
         _failed.insert(path.key);
-        return {};
+        return nullptr;
     }
     if (!document) document = Document(path);
-    if (!document || !CheckAssetFileTop(*this, path.key, *document, "data", {"type", "fields"})) {
+    if (!document || !CheckAssetFileTop(*this, path.key, *document, kind, keys)) {
         _failed.insert(path.key);
-        return {};
+        return nullptr;
     }
+    return document;
+}
+
+ObjectId AssetLoadSession::LoadDataAsset(const AssetPath& path, const Json* document) {
+    ObjectId cached;
+    document = BeginLoad(path, document, "data", {"type", "fields"}, cached);
+    if (!document) return cached;
     const Json& doc = *document;
     const TypeInfo* type = nullptr;
     if (auto it = doc.find("type"); it == doc.end() || !it->is_string()) {
@@ -158,18 +166,9 @@ ObjectId AssetLoadSession::LoadDataAsset(const AssetPath& path, const Json* docu
 }
 
 ObjectId AssetLoadSession::LoadTemplate(const AssetPath& path, const Json* document) {
-    if (ObjectId id = Cached(path.key)) return id;
-    if (_failed.contains(path.key)) return {};
-    if (nesting >= MaxFileNesting) {
-        Problem(path.key, "", fmt::format("asset files refer to one another more than {} deep", MaxFileNesting));
-        _failed.insert(path.key);
-        return {};
-    }
-    if (!document) document = Document(path);
-    if (!document || !CheckAssetFileTop(*this, path.key, *document, "template", {"root"})) {
-        _failed.insert(path.key);
-        return {};
-    }
+    ObjectId cached;
+    document = BeginLoad(path, document, "template", {"root"}, cached);
+    if (!document) return cached;
     auto root = document->find("root");
     if (root == document->end()) {
         Problem(path.key, "", "a template needs a \"root\" object");

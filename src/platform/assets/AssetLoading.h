@@ -65,6 +65,10 @@ private:
         std::unique_ptr<GameObject> templateRoot;
     };
     ObjectId Cached(const std::string& key) const;
+    // The document to load `path` from; none when it is cached already (`cached` is set), failed before,
+    // nested too deep or not a file of `kind` (the failure is remembered and reported once).
+    const Json* BeginLoad(const AssetPath& path, const Json* document, std::string_view kind,
+                          std::initializer_list<std::string_view> keys, ObjectId& cached);
 
     std::filesystem::path _root;
     bool _useDatabase;
