@@ -18,15 +18,13 @@ void SwerveInput_Path::Update() {
             OnInputPressed.Invoke();
             break;
         case fw::TouchPhase::Moved:
-        case fw::TouchPhase::Stationary: {
+        case fw::TouchPhase::Stationary:
             _swipeDelta = touch.position.x - _previousHorizontal;
             _previousHorizontal = touch.position.x;
-            // The value moves every frame of the touch, listened to or not: it is public, and a
-            // listener that comes later must not start from a stale value.
-            const float value = UpdateHorizontalValue();
-            OnInputDrag.Invoke(glm::vec2(value, 1.0f));
+            // The value is worked out for whoever steers by the drag: with nobody listening it waits
+            // where it is, and a listener that comes later takes it on from there.
+            if (OnInputDrag.Count() > 0) OnInputDrag.Invoke(glm::vec2(UpdateHorizontalValue(), 1.0f));
             break;
-        }
         // A touch the system takes away ends the press like a lifted finger (see SwerveInput_Default).
         case fw::TouchPhase::Ended:
         case fw::TouchPhase::Canceled:

@@ -82,6 +82,15 @@ TEST_F(GameLifecycle, SubscribersLeaveWithTheirSceneSoAReloadStartsClean) {
     EXPECT_EQ(GameManager::OnGameLose.Count(), 0u);
 }
 
+TEST_F(GameLifecycle, InstanceIsNoneUntilOneExistsAndThenStaysWithTheFirstFound) {
+    EXPECT_EQ(GameSignals::Instance(), nullptr);
+    EXPECT_EQ(GameSignals::Instance(), nullptr);  // a miss is looked up again, not remembered
+    GameSignals& first = scene().CreateObject("signals").AddComponent<GameSignals>();
+    EXPECT_EQ(GameSignals::Instance(), &first);
+    scene().CreateObject("more signals").AddComponent<GameSignals>();
+    EXPECT_EQ(GameSignals::Instance(), &first);
+}
+
 TEST_F(GameLifecycle, InstanceFindsTheNewSceneManagerAfterAReload) {
     EXPECT_EQ(StateManager::Instance(), stateManager);
     fw::SceneManager::RegisterBuilder("game-reload", [](fw::Scene& s) {

@@ -92,13 +92,19 @@ TEST_F(SwerveInputTest, PathLandsOnASmallTargetAndEasesBackOnRelease) {
     EXPECT_EQ(recorder->events, (Events{"press", "drag", "drag", "drag", "release"}));
 }
 
-// The value is public: it follows the finger whether or not anything listens to the drag.
-TEST_F(SwerveInputTest, PathMovesItsValueWithoutDragListeners) {
+// The value moves only for someone steering by the drag; a listener that comes later takes it on
+// from where it waited.
+TEST_F(SwerveInputTest, PathHoldsItsValueWhileNothingListensToTheDrag) {
     recorder->gameObject().SetActive(false);
     SwerveInput_Path& input = scene().CreateObject("input").AddComponent<SwerveInput_Path>();
     PressAt(0);
     DragTo(600);
+    DragTo(1200);
+    EXPECT_EQ(input._horizontalValue, 0.0f);
+    recorder->gameObject().SetActive(true);
+    DragTo(1800);
     EXPECT_NEAR(input._horizontalValue, FrameSeconds, 1e-5f);
+    EXPECT_EQ(recorder->drags, (std::vector<glm::vec2>{{input._horizontalValue, 1}}));
 }
 
 // A touch the system takes away ends the press, or consumers would steer on forever.
