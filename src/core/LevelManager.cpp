@@ -16,6 +16,7 @@ void LevelManager::Awake() {
 
 void LevelManager::LoadLevelAtIndex(int32_t index) {
     const int32_t count = static_cast<int32_t>(levels.size());
+    // With no layout there is nothing to show (and nothing to pick from): a design error, told once.
     if (count == 0) {
         fw::Log::Error("LevelManager on '{}': 'levels' is empty, so no level layout can be shown",
                        gameObject().name);
