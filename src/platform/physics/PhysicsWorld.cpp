@@ -3,10 +3,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/app/Engine.h"
@@ -171,6 +173,7 @@ struct ColliderEntry {
     // none for a static collider. Only moving colliders set triggers off, and never their own mover's.
     const void* mover = nullptr;
     bool warnedMesh = false;
+    btBroadphaseProxy* candidate = nullptr;  // its proxy among the trigger candidates
 };
 
 struct BodyEntry {
@@ -185,6 +188,7 @@ struct BodyEntry {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::shared_ptr<btCollisionShape>> shapes;  // keeps the children's shapes alive
     std::vector<Child> children;
+    std::vector<ColliderEntry*> members;  // its colliders in creation order, as of the last sync
     bool kinematic = false;
     float mass = 0.0f;
     // The pose written to the transform after the last step; a different pose was set from outside.
@@ -201,6 +205,7 @@ struct PairState {
     Ref<Collider> b;
     bool toldA = false;  // a's side has had its enter
     bool toldB = false;
+    uint64_t seenStep = 0;  // the last step that found the pair overlapping
 };
 
 enum class TriggerPhase { Enter, Stay, Exit };
@@ -214,6 +219,126 @@ struct TriggerEvent {
     uint32_t epochB = 0;
 };
 
+// The overlaps reported as entered, by pair. A busy step looks every overlapping pair up several times,
+// so the table is flat (open addressing, linear probing): no allocation and few cache lines per lookup.
+// Its order means nothing; whoever needs creation order sorts by key.
+class PairTable {
+public:
+    PairState* Find(const PairKey& key) {
+        const size_t at = Locate(key);
+        return at == NotFound ? nullptr : &_slots[at].state;
+    }
+    bool Contains(const PairKey& key) const { return Locate(key) != NotFound; }
+    // The key must not be in the table yet.
+    void Insert(const PairKey& key, const PairState& state) {
+        if ((_count + 1) * 2 > _slots.size()) Grow();
+        size_t at = Home(key);
+        while (_slots[at].used) at = Next(at);
+        _slots[at] = {key, state, true};
+        ++_count;
+    }
+    // Removes the pair and hands back its state.
+    std::optional<PairState> Take(const PairKey& key) {
+        const size_t at = Locate(key);
+        if (at == NotFound) return std::nullopt;
+        PairState state = _slots[at].state;
+        EraseAt(at);
+        return state;
+    }
+    template <class F> void ForEach(F&& visit) const {
+        for (const Slot& slot : _slots)
+            if (slot.used) visit(slot.key, slot.state);
+    }
+    void Clear() {
+        _slots.clear();
+        _count = 0;
+    }
+
+private:
+    struct Slot {
+        PairKey key;
+        PairState state;
+        bool used = false;
+    };
+    static constexpr size_t NotFound = ~size_t(0);
+
+    size_t Home(const PairKey& key) const {
+        uint64_t h = key.first * 0x9E3779B97F4A7C15ull ^ key.second;
+        h ^= h >> 32;
+        h *= 0xD6E8FEB86659FD93ull;
+        h ^= h >> 32;
+        return size_t(h) & (_slots.size() - 1);
+    }
+    size_t Next(size_t at) const { return (at + 1) & (_slots.size() - 1); }
+    size_t Locate(const PairKey& key) const {
+        if (_slots.empty()) return NotFound;
+        for (size_t at = Home(key); _slots[at].used; at = Next(at))
+            if (_slots[at].key == key) return at;
+        return NotFound;
+    }
+    // Shifts the pairs that follow back into the hole, so that no probe sequence is broken by it.
+    void EraseAt(size_t hole) {
+        for (size_t at = Next(hole); _slots[at].used; at = Next(at)) {
+            const size_t home = Home(_slots[at].key);
+            if (((at - home) & (_slots.size() - 1)) >= ((at - hole) & (_slots.size() - 1))) {
+                _slots[hole] = _slots[at];
+                hole = at;
+            }
+        }
+        _slots[hole].used = false;
+        --_count;
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(_slots);
+        _slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        _count = 0;
+        for (const Slot& slot : old)
+            if (slot.used) Insert(slot.key, slot.state);
+    }
+
+    std::vector<Slot> _slots;  // a power of two long
+    size_t _count = 0;
+};
+
+// Trigger candidates: every collider has a second proxy in a broadphase of its own, which keeps the pairs
+// that involve a trigger from step to step. The dynamics never see those pairs, so whatever the triggers
+// do, the simulation meets its own pairs and contacts in the same order as without them.
+class CandidateFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        return a->m_collisionFilterGroup == GroupTrigger || b->m_collisionFilterGroup == GroupTrigger;
+    }
+};
+
+// A candidate pair's exact test: Bullet's closest-point algorithm for the two shapes, made when the pair
+// is first tested and kept while the broadphase keeps the pair. Each direction a step may test has its own.
+struct CandidateTest {
+    btCollisionAlgorithm* forward = nullptr;   // the trigger's side first
+    btCollisionAlgorithm* backward = nullptr;  // the other way round, when both are triggers
+};
+
+// The candidates' pair cache; a pair's test goes when the pair goes.
+class CandidatePairs final : public btHashedOverlappingPairCache {
+public:
+    explicit CandidatePairs(btDispatcher& dispatcher) : _dispatcher(dispatcher) {}
+
+    void cleanOverlappingPair(btBroadphasePair& pair, btDispatcher* dispatcher) override {
+        if (auto* test = static_cast<CandidateTest*>(pair.m_internalInfo1)) {
+            for (btCollisionAlgorithm* algorithm : {test->forward, test->backward}) {
+                if (!algorithm) continue;
+                algorithm->~btCollisionAlgorithm();
+                _dispatcher.freeCollisionAlgorithm(algorithm);
+            }
+            delete test;
+            pair.m_internalInfo1 = nullptr;
+        }
+        btHashedOverlappingPairCache::cleanOverlappingPair(pair, dispatcher);
+    }
+
+private:
+    btDispatcher& _dispatcher;
+};
+
 class World {
 public:
     btDefaultCollisionConfiguration configuration;
@@ -221,19 +346,32 @@ public:
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    // The trigger candidates, with a dispatcher of their own for the tests' algorithms and manifolds.
+    btCollisionDispatcher candidateDispatcher{&configuration};
+    CandidateFilter candidateFilter;
+    CandidatePairs candidatePairs{candidateDispatcher};
+    btDbvtBroadphase candidates{&candidatePairs};
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by creation index
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // in joining order
-    std::map<PairKey, PairState> pairs;                     // overlaps reported as entered
+    PairTable pairs;                                        // overlaps reported as entered
     uint32_t nextEpoch = 0;
+    uint64_t steps = 0;
     bool stepping = false;
 
-    World() { dynamics.setGravity(ToBt(Physics::gravity)); }
+    World() {
+        dynamics.setGravity(ToBt(Physics::gravity));
+        candidatePairs.setOverlapFilterCallback(&candidateFilter);
+        // Most candidates move every step: one tree against tree pass finds their pairs more cheaply
+        // than a pass per moved proxy.
+        candidates.m_deferedcollide = true;
+    }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     // Bullet objects must leave the world before they go.
     ~World() {
         for (auto& e : colliders) {
+            if (e->candidate) candidates.destroyProxy(e->candidate, &candidateDispatcher);
             if (e->group) dynamics.removeCollisionObject(e->object.get());
             PhysicsWorld::EntrySlot(*e->collider) = nullptr;
         }
@@ -303,6 +441,28 @@ const void* MoverOf(const ColliderEntry& e) {
     return controller && controller->isActiveAndEnabled() ? controller : nullptr;
 }
 
+ColliderEntry* EntryOf(const btBroadphaseProxy* candidate) { return static_cast<ColliderEntry*>(candidate->m_clientObject); }
+
+// Keeps the collider's trigger candidate where its Bullet object is, with Bullet's own contact slack
+// around the box. A new shape or group takes a new proxy, so that its pairs and their tests start afresh.
+void PlaceCandidate(World& w, ColliderEntry& e, bool renew) {
+    btVector3 min, max;
+    e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), min, max);
+    const btVector3 slack(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= slack;
+    max += slack;
+    if (renew && e.candidate) {
+        w.candidates.destroyProxy(e.candidate, &w.candidateDispatcher);
+        e.candidate = nullptr;
+    }
+    if (e.candidate) {
+        w.candidates.setAabb(e.candidate, min, max, &w.candidateDispatcher);
+    } else {
+        e.candidate = w.candidates.createProxy(min, max, e.object->getCollisionShape()->getShapeType(), &e, e.group, 0,
+                                               &w.candidateDispatcher);
+    }
+}
+
 // 1. Colliders: shape, group and pose from the component and its transform.
 void SyncCollider(World& w, ColliderEntry& e) {
     const WorldShape s = e.collider->Shape();
@@ -333,8 +493,10 @@ void SyncCollider(World& w, ColliderEntry& e) {
         object.setCollisionFlags(flags);
         w.dynamics.addCollisionObject(&object, group, MaskOf(group));
         e.group = group;
+        PlaceCandidate(w, e, true);
     } else if (moved) {
         w.dynamics.updateSingleAabb(&object);
+        PlaceCandidate(w, e, false);
     }
     if (moved && e.group == GroupStatic) WakeBodiesAround(w, object);
 }
@@ -377,11 +539,23 @@ void RebuildBody(World& w, BodyEntry& b, std::vector<BodyEntry::Child> children,
     w.dynamics.addRigidBody(&body, GroupBody, mask);
 }
 
-bool SameChildren(const std::vector<BodyEntry::Child>& a, const std::vector<BodyEntry::Child>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].index != b[i].index || a[i].shape != b[i].shape || !SameTransform(a[i].local, b[i].local)) return false;
+// Whether the collider is one of the shapes of its body's compound.
+bool IsSolidChild(ColliderEntry& e, bool kinematic) {
+    if (e.trigger || e.isController) return false;
+    if (!kinematic && e.key.kind == WorldShape::Kind::Mesh) {
+        if (!e.warnedMesh)
+            Log::Warning("mesh collider on '{}' is left out of its dynamic rigid body", e.collider->gameObject().name);
+        e.warnedMesh = true;
+        return false;
+    }
     return true;
+}
+
+// Which colliders make up each body, found once for all bodies rather than once per body.
+void GroupMembers(World& w) {
+    for (auto& b : w.bodies) b->members.clear();
+    for (auto& e : w.colliders)
+        if (e->body) e->body->members.push_back(e.get());
 }
 
 void SyncBody(World& w, BodyEntry& b) {
@@ -393,22 +567,29 @@ void SyncBody(World& w, BodyEntry& b) {
     const bool kinematic = rb.isKinematic;
     const float mass = std::max(rb.mass, 1e-3f);
 
-    std::vector<BodyEntry::Child> children;
-    std::vector<std::shared_ptr<btCollisionShape>> shapes;
+    // Most steps leave the compound as it is: compare in place, and make the new lists only to rebuild.
     const btTransform toBody = pose.inverse();
-    for (auto& e : w.colliders) {
-        if (e->body != &b || e->trigger || e->isController) continue;
-        if (!kinematic && e->key.kind == WorldShape::Kind::Mesh) {
-            if (!e->warnedMesh)
-                Log::Warning("mesh collider on '{}' is left out of its dynamic rigid body", e->collider->gameObject().name);
-            e->warnedMesh = true;
-            continue;
+    bool same = kinematic == b.kinematic && mass == b.mass;
+    size_t count = 0;
+    for (ColliderEntry* e : b.members) {
+        if (!IsSolidChild(*e, kinematic)) continue;
+        if (same && count < b.children.size()) {
+            const BodyEntry::Child& child = b.children[count];
+            same = child.index == e->index && child.shape == e->shape.get() &&
+                   SameTransform(child.local, toBody * e->object->getWorldTransform());
         }
-        children.push_back({e->index, e->shape.get(), toBody * e->object->getWorldTransform()});
-        shapes.push_back(e->shape);
+        ++count;
     }
-    if (!SameChildren(children, b.children) || kinematic != b.kinematic || mass != b.mass)
+    if (!same || count != b.children.size()) {
+        std::vector<BodyEntry::Child> children;
+        std::vector<std::shared_ptr<btCollisionShape>> shapes;
+        for (ColliderEntry* e : b.members) {
+            if (!IsSolidChild(*e, kinematic)) continue;
+            children.push_back({e->index, e->shape.get(), toBody * e->object->getWorldTransform()});
+            shapes.push_back(e->shape);
+        }
         RebuildBody(w, b, std::move(children), std::move(shapes), kinematic, mass);
+    }
 
     btRigidBody& body = *b.body;
     body.setGravity(rb.useGravity && !kinematic ? ToBt(Physics::gravity) : btVector3(0.0f, 0.0f, 0.0f));
@@ -438,6 +619,7 @@ void SyncAll(World& w) {
         e->mover = MoverOf(*e);
         SyncCollider(w, *e);
     }
+    GroupMembers(w);
     for (auto& b : w.bodies) SyncBody(w, *b);
 }
 
@@ -483,24 +665,69 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// 4. Trigger overlaps, worked out fresh each step from exact contact tests.
-std::map<PairKey, std::pair<ColliderEntry*, ColliderEntry*>> CurrentOverlaps(World& w) {
-    std::map<PairKey, std::pair<ColliderEntry*, ColliderEntry*>> now;
-    std::map<uint64_t, ColliderEntry*> byIndex;
-    for (auto& e : w.colliders) byIndex[e->index] = e.get();
-    for (auto& e : w.colliders) {
-        if (e->group != GroupTrigger) continue;
-        ColliderEntry& trigger = *e;
-        ContactCollector contacts(trigger.object.get(), [&trigger](const ColliderEntry& other) {
-            return (trigger.mover || other.mover) && trigger.mover != other.mover;
-        });
-        w.dynamics.contactTest(trigger.object.get(), contacts);
-        for (const auto& [index, penetration] : contacts.deepest) {
-            ColliderEntry* other = byIndex[index];
-            const PairKey key = std::minmax(trigger.index, other->index);
-            now[key] = trigger.index < other->index ? std::pair{&trigger, other} : std::pair{other, &trigger};
-        }
+// 4. Trigger overlaps, confirmed exactly each step among the candidates the broadphase keeps.
+
+// Whether a closest-point algorithm found the shapes overlapping: touching is not overlapping, a contact
+// must go below zero distance.
+class OverlapResult final : public btManifoldResult {
+public:
+    using btManifoldResult::btManifoldResult;
+    bool overlapping = false;
+
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        overlapping = overlapping || depth < 0.0f;
     }
+};
+
+// One direction of a candidate's test, `a` first, as Bullet's contact test of `a` against the world runs it.
+bool Overlapping(World& w, btCollisionAlgorithm*& algorithm, const btCollisionObject& a, const btCollisionObject& b) {
+    const btCollisionObjectWrapper first(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper second(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+    if (!algorithm) algorithm = w.candidateDispatcher.findAlgorithm(&first, &second, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) return false;
+    OverlapResult result(&first, &second);
+    algorithm->processCollision(&first, &second, w.dynamics.getDispatchInfo(), &result);
+    return result.overlapping;
+}
+
+// A candidate overlaps when a trigger's test finds the other collider inside it; two triggers are each
+// tested against the other.
+bool Overlapping(World& w, btBroadphasePair& pair) {
+    ColliderEntry& e0 = *EntryOf(pair.m_pProxy0);
+    ColliderEntry& e1 = *EntryOf(pair.m_pProxy1);
+    // Only a moving collider sets a trigger off, and never one moved by the trigger's own mover.
+    if (!(e0.mover || e1.mover) || e0.mover == e1.mover) return false;
+    // The broadphase keeps a pair a little beyond its boxes' overlap; apart, nothing can touch.
+    if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                              pair.m_pProxy1->m_aabbMax))
+        return false;
+    auto* test = static_cast<CandidateTest*>(pair.m_internalInfo1);
+    if (!test) pair.m_internalInfo1 = test = new CandidateTest;
+    ColliderEntry& trigger = e0.trigger ? e0 : e1;
+    ColliderEntry& other = e0.trigger ? e1 : e0;
+    if (Overlapping(w, test->forward, *trigger.object, *other.object)) return true;
+    return other.trigger && Overlapping(w, test->backward, *other.object, *trigger.object);
+}
+
+struct Overlap {
+    PairKey key;
+    ColliderEntry* a;  // the lower creation index
+    ColliderEntry* b;
+};
+
+// The overlapping pairs of this step, in key order.
+std::vector<Overlap> CurrentOverlaps(World& w) {
+    w.candidates.calculateOverlappingPairs(&w.candidateDispatcher);
+    btBroadphasePairArray& pairs = w.candidatePairs.getOverlappingPairArray();
+    std::vector<Overlap> now;
+    for (int i = 0; i < pairs.size(); ++i) {
+        if (!Overlapping(w, pairs[i])) continue;
+        ColliderEntry* a = EntryOf(pairs[i].m_pProxy0);
+        ColliderEntry* b = EntryOf(pairs[i].m_pProxy1);
+        if (b->index < a->index) std::swap(a, b);
+        now.push_back({{a->index, b->index}, a, b});
+    }
+    std::sort(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
     return now;
 }
 
@@ -509,17 +736,38 @@ bool StillIn(const Ref<Collider>& collider, uint32_t epoch) {
     return c && PhysicsWorld::EntrySlot(*c) && PhysicsWorld::EntrySlot(*c)->epoch == epoch;
 }
 
+// An object's components as a round of callbacks starts, so that components added or removed by the
+// callbacks do not upset the round. Most objects have a handful: those are kept without allocating.
+class ComponentSnapshot {
+public:
+    explicit ComponentSnapshot(const GameObject& object) {
+        const auto& components = object.components();
+        _size = components.size();
+        Ref<Component>* out = _inline.data();
+        if (_size > _inline.size()) {
+            _spill.resize(_size);
+            out = _spill.data();
+        }
+        for (size_t i = 0; i < _size; ++i) out[i] = Ref<Component>(components[i].get());
+    }
+    const Ref<Component>* begin() const { return _size > _inline.size() ? _spill.data() : _inline.data(); }
+    const Ref<Component>* end() const { return begin() + _size; }
+
+private:
+    std::array<Ref<Component>, 16> _inline;
+    std::vector<Ref<Component>> _spill;
+    size_t _size = 0;
+};
+
 // The objects that hear about `self`'s overlaps: its own, and its rigid body's when that is an ancestor.
 void Notify(Collider& self, const Ref<Collider>& other, TriggerPhase phase) {
-    std::vector<Ref<GameObject>> receivers{Ref<GameObject>(self.gameObject())};
+    std::array<Ref<GameObject>, 2> receivers{Ref<GameObject>(self.gameObject()), Ref<GameObject>()};
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject())
-        receivers.emplace_back(rb->gameObject());
+        receivers[1] = Ref<GameObject>(rb->gameObject());
     for (const Ref<GameObject>& receiver : receivers) {
         GameObject* object = receiver.Get();
         if (!object || !Lifecycle::IsLive(*object) || object->scene() != SceneManager::ActiveScene()) continue;
-        std::vector<Ref<Component>> components;
-        for (const auto& c : object->components()) components.emplace_back(c.get());
-        for (const Ref<Component>& ref : components) {
+        for (const Ref<Component>& ref : ComponentSnapshot(*object)) {
             Collider* o = other.Get();
             if (!o) return;
             if (!receiver || !Lifecycle::IsLive(*object)) break;
@@ -545,27 +793,23 @@ void Deliver(World& w, const std::vector<TriggerEvent>& events) {
     for (const TriggerEvent& ev : events) {
         switch (ev.phase) {
             case TriggerPhase::Exit: {
-                auto it = w.pairs.find(ev.key);
-                if (it == w.pairs.end()) break;
-                const PairState state = it->second;
-                w.pairs.erase(it);
-                DeliverExit(state);
+                if (const std::optional<PairState> state = w.pairs.Take(ev.key)) DeliverExit(*state);
                 break;
             }
             case TriggerPhase::Enter: {
-                if (!StillIn(ev.a, ev.epochA) || !StillIn(ev.b, ev.epochB) || w.pairs.contains(ev.key)) break;
-                w.pairs[ev.key] = PairState{ev.a, ev.b, true, false};
+                if (!StillIn(ev.a, ev.epochA) || !StillIn(ev.b, ev.epochB) || w.pairs.Contains(ev.key)) break;
+                w.pairs.Insert(ev.key, PairState{ev.a, ev.b, true, false});
                 Notify(*ev.a, ev.b, TriggerPhase::Enter);
-                auto it = w.pairs.find(ev.key);
-                if (it == w.pairs.end() || !ev.a || !ev.b) break;
-                it->second.toldB = true;
+                PairState* state = w.pairs.Find(ev.key);
+                if (!state || !ev.a || !ev.b) break;
+                state->toldB = true;
                 Notify(*ev.b, ev.a, TriggerPhase::Enter);
                 break;
             }
             case TriggerPhase::Stay: {
-                if (!w.pairs.contains(ev.key) || !ev.a || !ev.b) break;
+                if (!w.pairs.Contains(ev.key) || !ev.a || !ev.b) break;
                 Notify(*ev.a, ev.b, TriggerPhase::Stay);
-                if (!w.pairs.contains(ev.key) || !ev.a || !ev.b) break;
+                if (!w.pairs.Contains(ev.key) || !ev.a || !ev.b) break;
                 Notify(*ev.b, ev.a, TriggerPhase::Stay);
                 break;
             }
@@ -573,16 +817,24 @@ void Deliver(World& w, const std::vector<TriggerEvent>& events) {
     }
 }
 
+// Exits first, then enters and stays, each in key (creation) order.
 std::vector<TriggerEvent> TriggerEvents(World& w) {
-    const auto now = CurrentOverlaps(w);
-    std::vector<TriggerEvent> events;
-    for (const auto& [key, state] : w.pairs)
-        if (!now.contains(key)) events.push_back({TriggerPhase::Exit, key, state.a, state.b});
-    for (const auto& [key, entries] : now) {
-        const TriggerPhase phase = w.pairs.contains(key) ? TriggerPhase::Stay : TriggerPhase::Enter;
-        events.push_back({phase, key, Ref<Collider>(entries.first->collider), Ref<Collider>(entries.second->collider),
-                          entries.first->epoch, entries.second->epoch});
+    const std::vector<Overlap> now = CurrentOverlaps(w);
+    const uint64_t step = ++w.steps;
+    std::vector<TriggerEvent> ongoing;
+    ongoing.reserve(now.size());
+    for (const Overlap& o : now) {
+        PairState* state = w.pairs.Find(o.key);
+        if (state) state->seenStep = step;
+        ongoing.push_back({state ? TriggerPhase::Stay : TriggerPhase::Enter, o.key, Ref<Collider>(o.a->collider),
+                           Ref<Collider>(o.b->collider), o.a->epoch, o.b->epoch});
     }
+    std::vector<TriggerEvent> events;
+    w.pairs.ForEach([&](const PairKey& key, const PairState& state) {
+        if (state.seenStep != step) events.push_back({TriggerPhase::Exit, key, state.a, state.b});
+    });
+    std::sort(events.begin(), events.end(), [](const TriggerEvent& x, const TriggerEvent& y) { return x.key < y.key; });
+    events.insert(events.end(), ongoing.begin(), ongoing.end());
     return events;
 }
 
@@ -651,21 +903,20 @@ namespace {
 std::vector<PairState> Detach(World& w, Collider& collider) {
     ColliderEntry* e = PhysicsWorld::EntrySlot(collider);
     PhysicsWorld::EntrySlot(collider) = nullptr;
+    if (e->candidate) w.candidates.destroyProxy(e->candidate, &w.candidateDispatcher);
     if (e->group) {
         if (e->group != GroupTrigger) WakeBodiesAround(w, *e->object);
         w.dynamics.removeCollisionObject(e->object.get());
     }
     const uint64_t index = e->index;
     std::erase_if(w.colliders, [e](const auto& p) { return p.get() == e; });
+    std::vector<PairKey> keys;
+    w.pairs.ForEach([&](const PairKey& key, const PairState&) {
+        if (key.first == index || key.second == index) keys.push_back(key);
+    });
+    std::sort(keys.begin(), keys.end());
     std::vector<PairState> ended;
-    for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-        if (it->first.first == index || it->first.second == index) {
-            ended.push_back(it->second);
-            it = w.pairs.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (const PairKey& key : keys) ended.push_back(*w.pairs.Take(key));
     return ended;
 }
 
@@ -706,6 +957,7 @@ void PhysicsWorld::Add(Rigidbody& rigidbody) {
     rigidbody._entry = &b;
     for (auto& e : w->colliders)
         if (BodyOf(*e->collider) == &b) e->body = &b;
+    GroupMembers(*w);
     SyncBody(*w, b);
     fw::SyncColliders(*w);
 }
@@ -887,7 +1139,7 @@ void PhysicsWorld::FixedStep(float deltaSeconds) {
 }
 
 void PhysicsWorld::ResetTriggers() {
-    if (World* w = Existing()) w->pairs.clear();
+    if (World* w = Existing()) w->pairs.Clear();
 }
 
 namespace {

@@ -101,6 +101,42 @@ TEST_F(PhysicsTriggerTest, EveryWayOfEndingAnOverlapDeliversOneExit) {
     }
 }
 
+TEST_F(PhysicsTriggerTest, ACrowdCrossingAVolumeEntersAndExitsExactlyOnceEach) {
+    // A long thin volume across the path of a crowd big enough to fill the pair tables several times over.
+    BoxCollider& zone = Box("zone", {0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 200.0f}, true);
+    auto& zoneLog = zone.gameObject().AddComponent<TriggerLog>();
+    constexpr int Rows = 4;
+    constexpr int PerRow = 30;
+    std::vector<GameObject*> visitors;
+    std::vector<TriggerLog*> logs;
+    for (int row = 0; row < Rows; ++row)
+        for (int i = 0; i < PerRow; ++i) {
+            GameObject& v = Visitor("v" + std::to_string(row) + "-" + std::to_string(i),
+                                    {-3.0f - 3.0f * float(row), 0.0f, 3.0f * float(i) - 45.0f});
+            // Every other visitor is a trigger ball too: those pairs are tested from both sides.
+            v.GetComponent<SphereCollider>()->isTrigger = i % 2 == 1;
+            logs.push_back(&v.AddComponent<TriggerLog>());
+            visitors.push_back(&v);
+        }
+    for (int step = 0; step < 60; ++step) {
+        for (GameObject* v : visitors) v->transform().localPosition.x += 0.5f;
+        Steps(1);
+    }
+    for (size_t i = 0; i < visitors.size(); ++i) {
+        const std::string& name = visitors[i]->name;
+        EXPECT_EQ(zoneLog.Count("enter " + name), 1) << name;
+        EXPECT_EQ(zoneLog.Count("exit " + name), 1) << name;
+        EXPECT_EQ(logs[i]->Count("enter zone"), 1) << name;
+        EXPECT_EQ(logs[i]->Count("exit zone"), 1) << name;
+        // The rows and the balls in a row are 3 m apart: no visitor ever meets another, so its own log
+        // is the zone's, enter, stays, exit.
+        std::vector<std::string> expected{"enter zone"};
+        expected.insert(expected.end(), size_t(zoneLog.Count("stay " + name)), "stay zone");
+        expected.push_back("exit zone");
+        EXPECT_EQ(logs[i]->lines, expected) << name;
+    }
+}
+
 TEST_F(PhysicsTriggerTest, APairReportsOnlyWhenOneSideIsATriggerAndOneSideMoves) {
     struct Case {
         const char* name;
