@@ -35,8 +35,9 @@ int RunHeadless(const CommandLine& line) {
             return 1;
         }
         if (line.autoplay) autoplay.AfterFrame();
-        if (!line.frames && LevelEnded()) break;
+        if (!line.frames && LevelEnded()) return 0;
     }
+    if (!line.frames) fw::Log::Info("Stopped after ten minutes of play: the level had not ended.");
     return 0;
 }
 
