@@ -310,8 +310,24 @@ public:
     }
 };
 
-// A candidate pair's exact test: Bullet's closest-point algorithm for the two shapes, made when the pair
-// is first tested and kept while the broadphase keeps the pair. Each direction a step may test has its own.
+// Pairs in which neither side is dynamic (kinematic or static against kinematic or static) push nothing,
+// so the dynamics never keep them. Dropping them changes the manifolds each island sorts, and Bullet's
+// sort there is not stable: exact outcomes differ from a world that keeps them, yet stay the same from run
+// to run. A body that turns kinematic or dynamic rejoins the broadphase, so its pairs are judged afresh.
+class DynamicsFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !objectA->isStaticOrKinematicObject() || !objectB->isStaticOrKinematicObject();
+    }
+};
+
+// A candidate pair's exact test when a side is not convex: Bullet's closest-point algorithm for the two
+// shapes, made when the pair is first tested and kept while the broadphase keeps the pair, since such an
+// algorithm is bound to its two objects. Each direction a step may test has its own.
 struct CandidateTest {
     btCollisionAlgorithm* forward = nullptr;   // the trigger's side first
     btCollisionAlgorithm* backward = nullptr;  // the other way round, when both are triggers
@@ -351,6 +367,11 @@ public:
     CandidateFilter candidateFilter;
     CandidatePairs candidatePairs{candidateDispatcher};
     btDbvtBroadphase candidates{&candidatePairs};
+    DynamicsFilter dynamicsFilter;
+    // Tests of two convex shapes keep nothing of a pair between calls, so one algorithm per ordered pair of
+    // shape types serves every such pair, with one scratch manifold re-aimed at the pair before each test.
+    std::map<std::pair<int, int>, btCollisionAlgorithm*> convexTests;
+    btPersistentManifold* scratch = nullptr;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by creation index
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // in joining order
@@ -365,6 +386,7 @@ public:
         // Most candidates move every step: one tree against tree pass finds their pairs more cheaply
         // than a pass per moved proxy.
         candidates.m_deferedcollide = true;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&dynamicsFilter);
     }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -379,6 +401,11 @@ public:
             dynamics.removeRigidBody(b->body.get());
             PhysicsWorld::EntrySlot(*b->rigidbody) = nullptr;
         }
+        for (auto& [types, algorithm] : convexTests) {
+            algorithm->~btCollisionAlgorithm();
+            candidateDispatcher.freeCollisionAlgorithm(algorithm);
+        }
+        if (scratch) candidateDispatcher.releaseManifold(scratch);
     }
 };
 
@@ -679,15 +706,36 @@ public:
     }
 };
 
+bool Run(World& w, btCollisionAlgorithm& algorithm, const btCollisionObjectWrapper& first,
+         const btCollisionObjectWrapper& second) {
+    OverlapResult result(&first, &second);
+    algorithm.processCollision(&first, &second, w.dynamics.getDispatchInfo(), &result);
+    return result.overlapping;
+}
+
 // One direction of a candidate's test, `a` first, as Bullet's contact test of `a` against the world runs it.
 bool Overlapping(World& w, btCollisionAlgorithm*& algorithm, const btCollisionObject& a, const btCollisionObject& b) {
     const btCollisionObjectWrapper first(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper second(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
     if (!algorithm) algorithm = w.candidateDispatcher.findAlgorithm(&first, &second, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
-    if (!algorithm) return false;
-    OverlapResult result(&first, &second);
-    algorithm->processCollision(&first, &second, w.dynamics.getDispatchInfo(), &result);
-    return result.overlapping;
+    return algorithm && Run(w, *algorithm, first, second);
+}
+
+// The same for two convex shapes, on the shared algorithm of their types. The scratch manifold takes the
+// pair's objects and the contact threshold a manifold of their own would have, which the test reads.
+bool OverlappingConvex(World& w, const btCollisionObject& a, const btCollisionObject& b) {
+    if (!w.scratch) w.scratch = w.candidateDispatcher.getNewManifold(&a, &b);
+    const btCollisionShape& shapeA = *a.getCollisionShape();
+    const btCollisionShape& shapeB = *b.getCollisionShape();
+    w.scratch->setBodies(&a, &b);
+    w.scratch->setContactBreakingThreshold(std::min(shapeA.getContactBreakingThreshold(gContactBreakingThreshold),
+                                                    shapeB.getContactBreakingThreshold(gContactBreakingThreshold)));
+    w.scratch->setContactProcessingThreshold(std::min(a.getContactProcessingThreshold(), b.getContactProcessingThreshold()));
+    const btCollisionObjectWrapper first(nullptr, &shapeA, &a, a.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper second(nullptr, &shapeB, &b, b.getWorldTransform(), -1, -1);
+    btCollisionAlgorithm*& algorithm = w.convexTests[{shapeA.getShapeType(), shapeB.getShapeType()}];
+    if (!algorithm) algorithm = w.candidateDispatcher.findAlgorithm(&first, &second, w.scratch, BT_CLOSEST_POINT_ALGORITHMS);
+    return algorithm && Run(w, *algorithm, first, second);
 }
 
 // A candidate overlaps when a trigger's test finds the other collider inside it; two triggers are each
@@ -701,10 +749,14 @@ bool Overlapping(World& w, btBroadphasePair& pair) {
     if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
                               pair.m_pProxy1->m_aabbMax))
         return false;
-    auto* test = static_cast<CandidateTest*>(pair.m_internalInfo1);
-    if (!test) pair.m_internalInfo1 = test = new CandidateTest;
     ColliderEntry& trigger = e0.trigger ? e0 : e1;
     ColliderEntry& other = e0.trigger ? e1 : e0;
+    if (trigger.object->getCollisionShape()->isConvex() && other.object->getCollisionShape()->isConvex()) {
+        if (OverlappingConvex(w, *trigger.object, *other.object)) return true;
+        return other.trigger && OverlappingConvex(w, *other.object, *trigger.object);
+    }
+    auto* test = static_cast<CandidateTest*>(pair.m_internalInfo1);
+    if (!test) pair.m_internalInfo1 = test = new CandidateTest;
     if (Overlapping(w, test->forward, *trigger.object, *other.object)) return true;
     return other.trigger && Overlapping(w, test->backward, *other.object, *trigger.object);
 }

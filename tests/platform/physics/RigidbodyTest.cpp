@@ -93,6 +93,18 @@ TEST_F(RigidbodyTest, AKinematicBodyMovingIntoADynamicOnePushesIt) {
     EXPECT_GT(crate.transform().position().x, 0.3f);
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyTurnedDynamicLandsOnTheKinematicOneBelowIt) {
+    Rigidbody& platform = Crate({0.0f, 0.0f, 0.0f});
+    platform.isKinematic = true;
+    Rigidbody& crate = Crate({0.0f, 1.05f, 0.0f});
+    crate.isKinematic = true;
+    Steps(10);
+    crate.isKinematic = false;
+    Steps(50);
+    EXPECT_NEAR(crate.transform().position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(platform.transform().position().y, 0.0f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, BodiesCanBeRemovedAndAddedWhileTheWorldRuns) {
     Ground();
     Rigidbody* crate = &Crate({0.0f, 5.0f, 0.0f});

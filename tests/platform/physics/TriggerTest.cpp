@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 
 namespace fw::test {
 namespace {
@@ -161,6 +162,41 @@ TEST_F(PhysicsTriggerTest, APairReportsOnlyWhenOneSideIsATriggerAndOneSideMoves)
         EXPECT_EQ(firstLog.Count("enter second"), c.reports ? 1 : 0) << c.name;
         EXPECT_EQ(secondLog.Count("enter first"), c.reports ? 1 : 0) << c.name;
     }
+}
+
+// Pairs of the same shapes share their exact test, so pairs of every size are tested side by side: each
+// must be judged by its own shapes, whatever was tested before it.
+TEST_F(PhysicsTriggerTest, EachPairOfAStepIsJudgedByItsOwnShapesAndSizes) {
+    enum class Shape { Ball, Box, Capsule };
+    struct Case {
+        Shape shape;
+        float volumeSize;
+        float gap;  // from the volume's face to the visitor's, below zero when they overlap
+        bool visitorIsTrigger;
+    };
+    const Case cases[] = {
+        {Shape::Ball, 2.0f, -0.05f, false}, {Shape::Ball, 6.0f, 0.05f, false},  {Shape::Ball, 6.0f, -0.05f, true},
+        {Shape::Box, 6.0f, -0.05f, false},  {Shape::Box, 2.0f, 0.05f, false},   {Shape::Box, 2.0f, 0.05f, true},
+        {Shape::Capsule, 2.0f, 0.05f, false}, {Shape::Capsule, 6.0f, -0.05f, false}, {Shape::Capsule, 2.0f, -0.05f, true},
+    };
+    std::vector<TriggerLog*> logs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const float x = float(i) * 10.0f - 40.0f;
+        logs.push_back(&Box("volume", {x, 0.0f, 0.0f}, glm::vec3(c.volumeSize), true).gameObject().AddComponent<TriggerLog>());
+        GameObject& visitor = Object("visitor", {x + c.volumeSize * 0.5f + 0.5f + c.gap, 0.0f, 0.0f});
+        Collider* collider = nullptr;
+        switch (c.shape) {
+            case Shape::Ball: collider = &visitor.AddComponent<SphereCollider>(); break;
+            case Shape::Box: collider = &visitor.AddComponent<BoxCollider>(); break;
+            case Shape::Capsule: collider = &visitor.AddComponent<CapsuleCollider>(); break;
+        }
+        collider->isTrigger = c.visitorIsTrigger;
+        visitor.AddComponent<Rigidbody>().isKinematic = true;
+    }
+    Steps(3);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(logs[i]->Count("enter visitor"), cases[i].gap < 0.0f ? 1 : 0) << "case " << i;
 }
 
 TEST_F(PhysicsTriggerTest, ATriggerOnAChildOfARigidBodyReportsToTheBodysObjectToo) {
