@@ -1,5 +1,6 @@
 #include "platform/nav/NavMesh.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -8,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/app/Engine.h"
 
@@ -74,12 +77,94 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& params) {
     p.maxAcceleration = std::max(params.acceleration, 0.0f);
     p.maxSpeed = std::max(params.speed, 0.0f);
     // Neighbours within a dozen radii steer around each other; shortcuts are looked for over thirty.
-        p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     return p;
+}
+
+// Detour pushes an overlapping agent away from its six nearest neighbours only, and by the average of
+// those pushes, so a crowd that all heads for one point (a chase) packs tighter every frame until the
+// agents stand inside each other. These rounds push every overlapping pair apart in full, each agent
+// half the overlap, then keep each agent on the mesh along its corridor, as the crowd's own moves do.
+constexpr int SeparationRounds = 10;
+
+struct Placed {
+    int index;
+    glm::vec3 position;
+    float radius;
+    float height;
+};
+
+// Agents a little apart on the ground and overlapping in height are pushed apart in the ground plane;
+// two at one spot part along a direction picked from their indexes, the same in every run.
+void PushApart(Placed& a, Placed& b) {
+    if (std::abs(a.position.y - b.position.y) > (a.height + b.height) * 0.5f) return;
+    glm::vec2 between(b.position.x - a.position.x, b.position.z - a.position.z);
+    const float reach = a.radius + b.radius;
+    const float distanceSq = glm::dot(between, between);
+    if (distanceSq >= reach * reach) return;
+    float distance = std::sqrt(distanceSq);
+    if (distance < 1e-4f) {
+        const float angle = float((a.index * 7919 + b.index * 104729) % 6283) * 0.001f;
+        between = {std::cos(angle), std::sin(angle)};
+        distance = 0.0f;
+    } else {
+        between /= distance;
+    }
+    const glm::vec2 push = between * ((reach - distance) * 0.5f);
+    a.position.x -= push.x;
+    a.position.z -= push.y;
+    b.position.x += push.x;
+    b.position.z += push.y;
+}
+
+void KeepAgentsApart(NavState& s) {
+    dtCrowd& crowd = *s.crowd;
+    std::vector<Placed> placed;
+    float largest = 0.0f;
+    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+        const dtCrowdAgent* agent = crowd.getAgent(i);
+        if (!agent->active || agent->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        placed.push_back({i, ToVec(agent->npos), agent->params.radius, agent->params.height});
+        largest = std::max(largest, agent->params.radius);
+    }
+    if (placed.size() < 2) return;
+
+    // A grid of cells as wide as the largest pair can reach: an agent's overlaps lie in its own cell and
+    // the eight around it. The pushes of a frame are small against a cell, so the cells are found once.
+    const float cell = 2.0f * largest;
+    auto cellOf = [cell](const glm::vec3& p) { return glm::ivec2(int(std::floor(p.x / cell)), int(std::floor(p.z / cell))); };
+    auto keyOf = [](glm::ivec2 c) { return (uint64_t(uint32_t(c.x)) << 32) | uint32_t(c.y); };
+    std::vector<std::pair<uint64_t, size_t>> byCell;
+    byCell.reserve(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) byCell.emplace_back(keyOf(cellOf(placed[i].position)), i);
+    std::sort(byCell.begin(), byCell.end());
+    std::vector<std::vector<size_t>> neighbours(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const glm::ivec2 home = cellOf(placed[i].position);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dz = -1; dz <= 1; ++dz) {
+                const uint64_t key = keyOf(home + glm::ivec2(dx, dz));
+                auto it = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(key, size_t(0)));
+                for (; it != byCell.end() && it->first == key; ++it)
+                    if (it->second > i) neighbours[i].push_back(it->second);
+            }
+        std::sort(neighbours[i].begin(), neighbours[i].end());
+    }
+
+    for (int round = 0; round < SeparationRounds; ++round)
+        for (size_t i = 0; i < placed.size(); ++i)
+            for (size_t j : neighbours[i]) PushApart(placed[i], placed[j]);
+
+    for (const Placed& p : placed) {
+        dtCrowdAgent* agent = crowd.getEditableAgent(p.index);
+        if (ToVec(agent->npos) == p.position) continue;
+        agent->corridor.movePosition(&p.position.x, s.query.get(), &s.filter);
+        dtVcopy(agent->npos, agent->corridor.getPos());
+    }
 }
 
 }  // namespace
@@ -301,7 +386,9 @@ bool NavMesh::AgentNearPathEnd(const NavAgentHandle& handle, float distance) {
 
 void NavMesh::UpdateCrowd(float deltaTime) {
     NavState& s = state();
-    if (s.crowd && deltaTime > 0.0f) s.crowd->update(deltaTime, nullptr);
+    if (!s.crowd || deltaTime <= 0.0f) return;
+    s.crowd->update(deltaTime, nullptr);
+    KeepAgentsApart(s);
 }
 
 int32_t NavMesh::AgentCount() {

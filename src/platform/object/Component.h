@@ -3,6 +3,9 @@
 // hooks in the order ARCHITECTURE.md fixes. Every hook is empty by default.
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/object/Object.h"
@@ -15,9 +18,40 @@ class Collider;
 class Routine;
 class RoutineHandle;
 
+// The trigger hooks a component's class overrides (see Component::TriggerHooksOf).
+enum TriggerHooks : uint8_t {
+    TriggerHooksNone = 0,
+    HearsTriggerEnter = 1,
+    HearsTriggerStay = 2,
+    HearsTriggerExit = 4,
+    TriggerHooksAll = 7,
+};
+
 class Component : public Object {
 public:
     ~Component() override;
+
+    // Makes a component of class T. The physics asks each step, pair by pair, who wants to hear of
+    // an overlap: a crowd's thousands of staying pairs are then skipped when no class overrides the hook.
+    // Every component is made here (AddComponent, files, copies).
+    template <class T, class... Args> static std::unique_ptr<T> Make(Args&&... args) {
+        auto component = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+        component->_triggerHooks = TriggerHooksOf<T>();
+        return component;
+    }
+    // An override anywhere between Component and T counts; so does one hidden from here, since only an
+    // override can hide the public hook.
+    template <class T> static constexpr uint8_t TriggerHooksOf() {
+        uint8_t hooks = TriggerHooksNone;
+        if constexpr (!requires { &T::OnTriggerEnter; }) hooks |= HearsTriggerEnter;
+        else if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) hooks |= HearsTriggerEnter;
+        if constexpr (!requires { &T::OnTriggerStay; }) hooks |= HearsTriggerStay;
+        else if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>) hooks |= HearsTriggerStay;
+        if constexpr (!requires { &T::OnTriggerExit; }) hooks |= HearsTriggerExit;
+        else if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>) hooks |= HearsTriggerExit;
+        return hooks;
+    }
+    uint8_t triggerHooks() const { return _triggerHooks; }
 
     GameObject& gameObject() const { return *_gameObject; }
     Transform& transform() const;
@@ -76,6 +110,7 @@ private:
     bool _started = false;
     bool _enabledState = false;  // OnEnable ran without a matching OnDisable
     bool _destroying = false;    // destruction is under way (a deferred Destroy sets it at the end of the frame)
+    uint8_t _triggerHooks = TriggerHooksAll;  // until Make knows better
     uint32_t _activationEpoch = 0;
 };
 

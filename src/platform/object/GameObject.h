@@ -44,7 +44,7 @@ public:
     // components
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto owned = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+        auto owned = Component::Make<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         AttachComponent(std::move(owned));
         return ref;

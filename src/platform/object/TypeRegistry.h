@@ -544,7 +544,7 @@ public:
     template <class T>
     static bool Register(std::string_view name) {
         TypeInfo& info = Add(std::string(name), typeid(T), TypeKind::Component);
-        info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.create = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
         info.address = [](Object& object) -> void* { return static_cast<T*>(&object); };
         TypeBuilder<T> builder(info);
         if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);

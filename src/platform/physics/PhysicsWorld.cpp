@@ -26,7 +26,9 @@ namespace fw {
 // Every collider has a Bullet object of its own (its proxy), posed from its transform; that is what
 // queries and trigger tests look at, so a hit always names exactly one collider. A rigid body is one more
 // Bullet object whose compound shape shares the shapes of its solid colliders; only the dynamics see it.
-// The collision groups keep the two apart.
+// The collision groups keep the two apart. Proxies that only queries look at (a body's own colliders,
+// triggers) live in a world of their own that never looks for pairs: a crowd moves thousands of them each
+// step, and the dynamics' broadphase would test each move against its neighbours for nothing.
 namespace {
 
 constexpr int GroupStatic = 1;      // solid collider of no body
@@ -39,6 +41,7 @@ int MaskOf(int group) {
     // Proxies that only queries look at pair with nothing, so the broadphase keeps no pairs for them.
     return (group == GroupStatic || group == GroupController) ? GroupBody : 0;
 }
+bool ForQueriesOnly(int group) { return group == GroupAttached || group == GroupTrigger; }
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -173,7 +176,10 @@ struct ColliderEntry {
     // none for a static collider. Only moving colliders set triggers off, and never their own mover's.
     const void* mover = nullptr;
     bool warnedMesh = false;
-    btBroadphaseProxy* candidate = nullptr;  // its proxy among the trigger candidates
+    // Its Bullet object's box with Bullet's own contact slack around it, as of its last move: two boxes
+    // apart mean nothing there can touch.
+    btVector3 boundsMin{0.0f, 0.0f, 0.0f};
+    btVector3 boundsMax{0.0f, 0.0f, 0.0f};
 };
 
 struct BodyEntry {
@@ -300,16 +306,6 @@ private:
     size_t _count = 0;
 };
 
-// Trigger candidates: every collider has a second proxy in a broadphase of its own, which keeps the pairs
-// that involve a trigger from step to step. The dynamics never see those pairs, so whatever the triggers
-// do, the simulation meets its own pairs and contacts in the same order as without them.
-class CandidateFilter final : public btOverlapFilterCallback {
-public:
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        return a->m_collisionFilterGroup == GroupTrigger || b->m_collisionFilterGroup == GroupTrigger;
-    }
-};
-
 // Pairs in which neither side is dynamic (kinematic or static against kinematic or static) push nothing,
 // so the dynamics never keep them. Dropping them changes the manifolds each island sorts, and Bullet's
 // sort there is not stable: exact outcomes differ from a world that keeps them, yet stay the same from run
@@ -325,48 +321,36 @@ public:
     }
 };
 
-// A candidate pair's exact test when a side is not convex: Bullet's closest-point algorithm for the two
-// shapes, made when the pair is first tested and kept while the broadphase keeps the pair, since such an
-// algorithm is bound to its two objects. Each direction a step may test has its own.
-struct CandidateTest {
-    btCollisionAlgorithm* forward = nullptr;   // the trigger's side first
-    btCollisionAlgorithm* backward = nullptr;  // the other way round, when both are triggers
-};
-
-// The candidates' pair cache; a pair's test goes when the pair goes.
-class CandidatePairs final : public btHashedOverlappingPairCache {
-public:
-    explicit CandidatePairs(btDispatcher& dispatcher) : _dispatcher(dispatcher) {}
-
-    void cleanOverlappingPair(btBroadphasePair& pair, btDispatcher* dispatcher) override {
-        if (auto* test = static_cast<CandidateTest*>(pair.m_internalInfo1)) {
-            for (btCollisionAlgorithm* algorithm : {test->forward, test->backward}) {
-                if (!algorithm) continue;
-                algorithm->~btCollisionAlgorithm();
-                _dispatcher.freeCollisionAlgorithm(algorithm);
-            }
-            delete test;
-            pair.m_internalInfo1 = nullptr;
-        }
-        btHashedOverlappingPairCache::cleanOverlappingPair(pair, dispatcher);
-    }
-
-private:
-    btDispatcher& _dispatcher;
+// A trigger's test when a side is not convex: Bullet's closest-point algorithm for the two shapes. Such
+// an algorithm is bound to the objects and shapes it was made for, so it is kept for as long as the pair
+// is tested step after step, and made anew for another object or shape.
+struct MeshTest {
+    btCollisionAlgorithm* algorithm = nullptr;
+    const btCollisionObject* first = nullptr;
+    const btCollisionObject* second = nullptr;
+    const btCollisionShape* firstShape = nullptr;
+    const btCollisionShape* secondShape = nullptr;
+    uint64_t testedStep = 0;
 };
 
 class World {
 public:
+    btCollisionWorld& WorldOf(int group) { return ForQueriesOnly(group) ? queries : dynamics; }
+
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
-    // The trigger candidates, with a dispatcher of their own for the tests' algorithms and manifolds.
-    btCollisionDispatcher candidateDispatcher{&configuration};
-    CandidateFilter candidateFilter;
-    CandidatePairs candidatePairs{candidateDispatcher};
-    btDbvtBroadphase candidates{&candidatePairs};
+    // The proxies only queries see: their broadphase keeps its tree and never a pair.
+    btNullPairCache noPairs;
+    btDbvtBroadphase queryBroadphase{&noPairs};
+    btCollisionWorld queries{&dispatcher, &queryBroadphase, &configuration};
+    // The trigger tests have a dispatcher of their own for their algorithms and manifolds.
+    btCollisionDispatcher testDispatcher{&configuration};
+    // By the tested collider's creation index, then the other's.
+    std::map<std::pair<uint64_t, uint64_t>, MeshTest> meshTests;
+    std::vector<ColliderEntry*> sweep;  // the colliders in sweep order, kept to spare an allocation a step
     DynamicsFilter dynamicsFilter;
     // Tests of two convex shapes keep nothing of a pair between calls, so one algorithm per ordered pair of
     // shape types serves every such pair, with one scratch manifold re-aimed at the pair before each test.
@@ -382,30 +366,29 @@ public:
 
     World() {
         dynamics.setGravity(ToBt(Physics::gravity));
-        candidatePairs.setOverlapFilterCallback(&candidateFilter);
-        // Most candidates move every step: one tree against tree pass finds their pairs more cheaply
-        // than a pass per moved proxy.
-        candidates.m_deferedcollide = true;
+        queryBroadphase.m_deferedcollide = true;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&dynamicsFilter);
+    }
+    void Free(btCollisionAlgorithm* algorithm) {
+        if (!algorithm) return;
+        algorithm->~btCollisionAlgorithm();
+        testDispatcher.freeCollisionAlgorithm(algorithm);
     }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     // Bullet objects must leave the world before they go.
     ~World() {
         for (auto& e : colliders) {
-            if (e->candidate) candidates.destroyProxy(e->candidate, &candidateDispatcher);
-            if (e->group) dynamics.removeCollisionObject(e->object.get());
+            if (e->group) WorldOf(e->group).removeCollisionObject(e->object.get());
             PhysicsWorld::EntrySlot(*e->collider) = nullptr;
         }
         for (auto& b : bodies) {
             dynamics.removeRigidBody(b->body.get());
             PhysicsWorld::EntrySlot(*b->rigidbody) = nullptr;
         }
-        for (auto& [types, algorithm] : convexTests) {
-            algorithm->~btCollisionAlgorithm();
-            candidateDispatcher.freeCollisionAlgorithm(algorithm);
-        }
-        if (scratch) candidateDispatcher.releaseManifold(scratch);
+        for (auto& [types, algorithm] : convexTests) Free(algorithm);
+        for (auto& [key, test] : meshTests) Free(test.algorithm);
+        if (scratch) testDispatcher.releaseManifold(scratch);
     }
 };
 
@@ -468,26 +451,11 @@ const void* MoverOf(const ColliderEntry& e) {
     return controller && controller->isActiveAndEnabled() ? controller : nullptr;
 }
 
-ColliderEntry* EntryOf(const btBroadphaseProxy* candidate) { return static_cast<ColliderEntry*>(candidate->m_clientObject); }
-
-// Keeps the collider's trigger candidate where its Bullet object is, with Bullet's own contact slack
-// around the box. A new shape or group takes a new proxy, so that its pairs and their tests start afresh.
-void PlaceCandidate(World& w, ColliderEntry& e, bool renew) {
-    btVector3 min, max;
-    e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), min, max);
+void PlaceBounds(ColliderEntry& e) {
+    e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), e.boundsMin, e.boundsMax);
     const btVector3 slack(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    min -= slack;
-    max += slack;
-    if (renew && e.candidate) {
-        w.candidates.destroyProxy(e.candidate, &w.candidateDispatcher);
-        e.candidate = nullptr;
-    }
-    if (e.candidate) {
-        w.candidates.setAabb(e.candidate, min, max, &w.candidateDispatcher);
-    } else {
-        e.candidate = w.candidates.createProxy(min, max, e.object->getCollisionShape()->getShapeType(), &e, e.group, 0,
-                                               &w.candidateDispatcher);
-    }
+    e.boundsMin -= slack;
+    e.boundsMax += slack;
 }
 
 // 1. Colliders: shape, group and pose from the component and its transform.
@@ -514,16 +482,16 @@ void SyncCollider(World& w, ColliderEntry& e) {
     }
 
     if (group != e.group || rebuilt) {
-        if (e.group) w.dynamics.removeCollisionObject(&object);
+        if (e.group) w.WorldOf(e.group).removeCollisionObject(&object);
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (group == GroupTrigger || group == GroupAttached) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         object.setCollisionFlags(flags);
-        w.dynamics.addCollisionObject(&object, group, MaskOf(group));
+        w.WorldOf(group).addCollisionObject(&object, group, MaskOf(group));
         e.group = group;
-        PlaceCandidate(w, e, true);
+        PlaceBounds(e);
     } else if (moved) {
-        w.dynamics.updateSingleAabb(&object);
-        PlaceCandidate(w, e, false);
+        w.WorldOf(e.group).updateSingleAabb(&object);
+        PlaceBounds(e);
     }
     if (moved && e.group == GroupStatic) WakeBodiesAround(w, object);
 }
@@ -692,7 +660,7 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// 4. Trigger overlaps, confirmed exactly each step among the candidates the broadphase keeps.
+// 4. Trigger overlaps: candidates from a sweep over the colliders' boxes, each confirmed exactly.
 
 // Whether a closest-point algorithm found the shapes overlapping: touching is not overlapping, a contact
 // must go below zero distance.
@@ -717,14 +685,14 @@ bool Run(World& w, btCollisionAlgorithm& algorithm, const btCollisionObjectWrapp
 bool Overlapping(World& w, btCollisionAlgorithm*& algorithm, const btCollisionObject& a, const btCollisionObject& b) {
     const btCollisionObjectWrapper first(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper second(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
-    if (!algorithm) algorithm = w.candidateDispatcher.findAlgorithm(&first, &second, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) algorithm = w.testDispatcher.findAlgorithm(&first, &second, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     return algorithm && Run(w, *algorithm, first, second);
 }
 
 // The same for two convex shapes, on the shared algorithm of their types. The scratch manifold takes the
 // pair's objects and the contact threshold a manifold of their own would have, which the test reads.
 bool OverlappingConvex(World& w, const btCollisionObject& a, const btCollisionObject& b) {
-    if (!w.scratch) w.scratch = w.candidateDispatcher.getNewManifold(&a, &b);
+    if (!w.scratch) w.scratch = w.testDispatcher.getNewManifold(&a, &b);
     const btCollisionShape& shapeA = *a.getCollisionShape();
     const btCollisionShape& shapeB = *b.getCollisionShape();
     w.scratch->setBodies(&a, &b);
@@ -734,31 +702,39 @@ bool OverlappingConvex(World& w, const btCollisionObject& a, const btCollisionOb
     const btCollisionObjectWrapper first(nullptr, &shapeA, &a, a.getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper second(nullptr, &shapeB, &b, b.getWorldTransform(), -1, -1);
     btCollisionAlgorithm*& algorithm = w.convexTests[{shapeA.getShapeType(), shapeB.getShapeType()}];
-    if (!algorithm) algorithm = w.candidateDispatcher.findAlgorithm(&first, &second, w.scratch, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) algorithm = w.testDispatcher.findAlgorithm(&first, &second, w.scratch, BT_CLOSEST_POINT_ALGORITHMS);
     return algorithm && Run(w, *algorithm, first, second);
+}
+
+// The same for a pair with a side that is not convex, on the algorithm the pair keeps.
+bool OverlappingMesh(World& w, const btCollisionObject& a, uint64_t indexA, const btCollisionObject& b, uint64_t indexB) {
+    MeshTest& test = w.meshTests[{indexA, indexB}];
+    if (test.first != &a || test.second != &b || test.firstShape != a.getCollisionShape() ||
+        test.secondShape != b.getCollisionShape()) {
+        w.Free(test.algorithm);
+        test = {nullptr, &a, &b, a.getCollisionShape(), b.getCollisionShape(), 0};
+    }
+    test.testedStep = w.steps;
+    return Overlapping(w, test.algorithm, a, b);
+}
+
+// Whether the pair can set a trigger off at all: a trigger on one side, and only a moving collider sets a
+// trigger off, never one moved by the trigger's own mover.
+bool MayTrigger(const ColliderEntry& e0, const ColliderEntry& e1) {
+    return (e0.trigger || e1.trigger) && (e0.mover || e1.mover) && e0.mover != e1.mover;
 }
 
 // A candidate overlaps when a trigger's test finds the other collider inside it; two triggers are each
 // tested against the other.
-bool Overlapping(World& w, btBroadphasePair& pair) {
-    ColliderEntry& e0 = *EntryOf(pair.m_pProxy0);
-    ColliderEntry& e1 = *EntryOf(pair.m_pProxy1);
-    // Only a moving collider sets a trigger off, and never one moved by the trigger's own mover.
-    if (!(e0.mover || e1.mover) || e0.mover == e1.mover) return false;
-    // The broadphase keeps a pair a little beyond its boxes' overlap; apart, nothing can touch.
-    if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
-                              pair.m_pProxy1->m_aabbMax))
-        return false;
+bool Overlapping(World& w, ColliderEntry& e0, ColliderEntry& e1) {
     ColliderEntry& trigger = e0.trigger ? e0 : e1;
     ColliderEntry& other = e0.trigger ? e1 : e0;
     if (trigger.object->getCollisionShape()->isConvex() && other.object->getCollisionShape()->isConvex()) {
         if (OverlappingConvex(w, *trigger.object, *other.object)) return true;
         return other.trigger && OverlappingConvex(w, *other.object, *trigger.object);
     }
-    auto* test = static_cast<CandidateTest*>(pair.m_internalInfo1);
-    if (!test) pair.m_internalInfo1 = test = new CandidateTest;
-    if (Overlapping(w, test->forward, *trigger.object, *other.object)) return true;
-    return other.trigger && Overlapping(w, test->backward, *other.object, *trigger.object);
+    if (OverlappingMesh(w, *trigger.object, trigger.index, *other.object, other.index)) return true;
+    return other.trigger && OverlappingMesh(w, *other.object, other.index, *trigger.object, trigger.index);
 }
 
 struct Overlap {
@@ -767,19 +743,55 @@ struct Overlap {
     ColliderEntry* b;
 };
 
-// The overlapping pairs of this step, in key order.
+// The ground axis along which the colliders' boxes spread out most, so the sweep meets fewest of them.
+int SweepAxis(const std::vector<ColliderEntry*>& entries) {
+    double sum[2] = {0.0, 0.0};
+    double squares[2] = {0.0, 0.0};
+    for (const ColliderEntry* e : entries)
+        for (int k = 0; k < 2; ++k) {
+            const double center = 0.5 * double(e->boundsMin[k * 2] + e->boundsMax[k * 2]);
+            sum[k] += center;
+            squares[k] += center * center;
+        }
+    const double n = double(std::max<size_t>(entries.size(), 1));
+    const double spreadX = squares[0] / n - (sum[0] / n) * (sum[0] / n);
+    const double spreadZ = squares[1] / n - (sum[1] / n) * (sum[1] / n);
+    return spreadX >= spreadZ ? 0 : 2;
+}
+
+// The overlapping pairs of this step, in key order. Sorted by where their boxes begin along one axis,
+// each collider needs only look ahead at those that begin before it ends; most colliders move every step,
+// so finding the pairs afresh costs less than keeping them.
 std::vector<Overlap> CurrentOverlaps(World& w) {
-    w.candidates.calculateOverlappingPairs(&w.candidateDispatcher);
-    btBroadphasePairArray& pairs = w.candidatePairs.getOverlappingPairArray();
+    std::vector<ColliderEntry*>& sweep = w.sweep;
+    sweep.clear();
+    for (auto& e : w.colliders) sweep.push_back(e.get());
+    const int axis = SweepAxis(sweep);
+    std::sort(sweep.begin(), sweep.end(), [axis](const ColliderEntry* x, const ColliderEntry* y) {
+        const float bx = x->boundsMin[axis];
+        const float by = y->boundsMin[axis];
+        return bx != by ? bx < by : x->index < y->index;
+    });
     std::vector<Overlap> now;
-    for (int i = 0; i < pairs.size(); ++i) {
-        if (!Overlapping(w, pairs[i])) continue;
-        ColliderEntry* a = EntryOf(pairs[i].m_pProxy0);
-        ColliderEntry* b = EntryOf(pairs[i].m_pProxy1);
-        if (b->index < a->index) std::swap(a, b);
-        now.push_back({{a->index, b->index}, a, b});
+    for (size_t i = 0; i < sweep.size(); ++i) {
+        ColliderEntry& a = *sweep[i];
+        const float end = a.boundsMax[axis];
+        for (size_t j = i + 1; j < sweep.size() && sweep[j]->boundsMin[axis] <= end; ++j) {
+            ColliderEntry& b = *sweep[j];
+            if (!MayTrigger(a, b) || !TestAabbAgainstAabb2(a.boundsMin, a.boundsMax, b.boundsMin, b.boundsMax) ||
+                !Overlapping(w, a, b))
+                continue;
+            if (a.index < b.index) now.push_back({{a.index, b.index}, &a, &b});
+            else now.push_back({{b.index, a.index}, &b, &a});
+        }
     }
     std::sort(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
+    // A pair no longer tested has no use for its algorithm.
+    std::erase_if(w.meshTests, [&w](auto& entry) {
+        if (entry.second.testedStep == w.steps) return false;
+        w.Free(entry.second.algorithm);
+        return true;
+    });
     return now;
 }
 
@@ -811,14 +823,32 @@ private:
     size_t _size = 0;
 };
 
+uint8_t HookOf(TriggerPhase phase) {
+    switch (phase) {
+        case TriggerPhase::Enter: return HearsTriggerEnter;
+        case TriggerPhase::Stay: return HearsTriggerStay;
+        case TriggerPhase::Exit: return HearsTriggerExit;
+    }
+    return TriggerHooksAll;
+}
+
+bool AnyHears(const GameObject& object, uint8_t hook) {
+    for (const auto& component : object.components())
+        if (component->triggerHooks() & hook) return true;
+    return false;
+}
+
 // The objects that hear about `self`'s overlaps: its own, and its rigid body's when that is an ancestor.
 void Notify(Collider& self, const Ref<Collider>& other, TriggerPhase phase) {
+    const uint8_t hook = HookOf(phase);
     std::array<Ref<GameObject>, 2> receivers{Ref<GameObject>(self.gameObject()), Ref<GameObject>()};
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject())
         receivers[1] = Ref<GameObject>(rb->gameObject());
     for (const Ref<GameObject>& receiver : receivers) {
         GameObject* object = receiver.Get();
         if (!object || !Lifecycle::IsLive(*object) || object->scene() != SceneManager::ActiveScene()) continue;
+        // Most objects in a crowd have no use for most overlaps: no snapshot, no calls.
+        if (!AnyHears(*object, hook)) continue;
         for (const Ref<Component>& ref : ComponentSnapshot(*object)) {
             Collider* o = other.Get();
             if (!o) return;
@@ -871,8 +901,8 @@ void Deliver(World& w, const std::vector<TriggerEvent>& events) {
 
 // Exits first, then enters and stays, each in key (creation) order.
 std::vector<TriggerEvent> TriggerEvents(World& w) {
-    const std::vector<Overlap> now = CurrentOverlaps(w);
     const uint64_t step = ++w.steps;
+    const std::vector<Overlap> now = CurrentOverlaps(w);
     std::vector<TriggerEvent> ongoing;
     ongoing.reserve(now.size());
     for (const Overlap& o : now) {
@@ -955,10 +985,14 @@ namespace {
 std::vector<PairState> Detach(World& w, Collider& collider) {
     ColliderEntry* e = PhysicsWorld::EntrySlot(collider);
     PhysicsWorld::EntrySlot(collider) = nullptr;
-    if (e->candidate) w.candidates.destroyProxy(e->candidate, &w.candidateDispatcher);
+    std::erase_if(w.meshTests, [&w, e](auto& entry) {
+        if (entry.first.first != e->index && entry.first.second != e->index) return false;
+        w.Free(entry.second.algorithm);
+        return true;
+    });
     if (e->group) {
         if (e->group != GroupTrigger) WakeBodiesAround(w, *e->object);
-        w.dynamics.removeCollisionObject(e->object.get());
+        w.WorldOf(e->group).removeCollisionObject(e->object.get());
     }
     const uint64_t index = e->index;
     std::erase_if(w.colliders, [e](const auto& p) { return p.get() == e; });
@@ -1113,7 +1147,9 @@ std::vector<QueryHit> PhysicsWorld::Raycast(const glm::vec3& from, const glm::ve
             return kept;
         }
     } callback(filter, closestOnly, from, to);
+    // The callback carries the nearest hit so far from one world into the other.
     w->dynamics.rayTest(ToBt(from), ToBt(to), callback);
+    w->queries.rayTest(ToBt(from), ToBt(to), callback);
     return callback.collector.Sorted();
 }
 
@@ -1151,6 +1187,7 @@ std::vector<QueryHit> PhysicsWorld::Sweep(const WorldShape& shape, const glm::ve
     if (length < 1e-6f) return {};
     Callback callback(filter, closestOnly, (to - from) / length, length);
     w->dynamics.convexSweepTest(cast.get(), PoseOf(from, shape.rotation), PoseOf(to, shape.rotation), callback, 0.0f);
+    w->queries.convexSweepTest(cast.get(), PoseOf(from, shape.rotation), PoseOf(to, shape.rotation), callback, 0.0f);
     return callback.collector.Sorted();
 }
 
@@ -1164,6 +1201,7 @@ std::vector<Penetration> PhysicsWorld::Penetrations(const WorldShape& shape, con
     probe.setWorldTransform(PoseOf(shape.center, shape.rotation));
     ContactCollector contacts(&probe, [&filter](const ColliderEntry& e) { return Accepts(filter, e); });
     w->dynamics.contactTest(&probe, contacts);
+    w->queries.contactTest(&probe, contacts);
     std::vector<Penetration> out;
     for (const auto& [index, penetration] : contacts.deepest) out.push_back(penetration);
     return out;
@@ -1183,6 +1221,9 @@ void PhysicsWorld::FixedStep(float deltaSeconds) {
     w->stepping = true;
     SyncAll(*w);
     w->dynamics.stepSimulation(deltaSeconds, 0);
+    // The query tree is never asked for pairs, which is when a broadphase keeps its tree in shape.
+    btDbvt& moving = w->queryBroadphase.m_sets[0];
+    moving.optimizeIncremental(1 + moving.m_leaves / 100);
     WriteBack(*w);
     fw::SyncColliders(*w);
     Deliver(*w, TriggerEvents(*w));

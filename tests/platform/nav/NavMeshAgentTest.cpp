@@ -240,4 +240,37 @@ TEST_F(NavMeshAgentTest, AgentsCrossingEachOtherAllArrive) {
     for (size_t i = 0; i < agents.size(); ++i) EXPECT_TRUE(arrived[i]) << "agent " << i;
 }
 
+// A chase: everyone heads for the same point and keeps pressing on it. Detour alone lets such a crowd
+// pack ever tighter; the agents must end up side by side, not inside each other, and still on the mesh.
+TEST_F(NavMeshAgentTest, AgentsHeadingForOnePointStayApart) {
+    Bake();
+    std::vector<fw::NavMeshAgent*> agents;
+    for (int i = 0; i < 40; ++i) {
+        agents.push_back(&Spawn({-8.0f + float(i % 5) * 1.2f, 0.0f, -8.0f + float(i / 5) * 1.2f}));
+        agents.back()->radius = 0.4f;
+        agents.back()->speed = 8.0f;
+    }
+    const glm::vec3 goal{6.0f, 0.0f, 6.0f};
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        if (frame % 6 == 0)
+            for (fw::NavMeshAgent* agent : agents) agent->SetDestination(goal);
+        fw::Engine::RunFrames(1);
+    }
+    float closest = 1e9f;
+    for (size_t i = 0; i < agents.size(); ++i) {
+        const glm::vec3 p = agents[i]->transform().position();
+        EXPECT_LT(glm::distance(p, goal), 6.0f) << "agent " << i << " never came near";
+        glm::vec3 onMesh;
+        ASSERT_TRUE(fw::NavMesh::SamplePosition(p, 0.1f, onMesh)) << "agent " << i;
+        EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(onMesh.x, onMesh.z)), 0.01f) << "agent " << i;
+        EXPECT_FALSE(InsideObstacle(p)) << "agent " << i;
+        for (size_t j = i + 1; j < agents.size(); ++j) {
+            const glm::vec3 q = agents[j]->transform().position();
+            closest = std::min(closest, glm::distance(glm::vec2(p.x, p.z), glm::vec2(q.x, q.z)));
+        }
+    }
+    // Two radii apart, give or take what the last frame's push towards the goal brought.
+    EXPECT_GT(closest, 0.8f * 0.85f);
+}
+
 }  // namespace

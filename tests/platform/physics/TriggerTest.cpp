@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/object/TypeRegistry.h"
 #include "platform/physics/CapsuleCollider.h"
 
 namespace fw::test {
@@ -23,6 +24,40 @@ class Shredder : public Behaviour {
 public:
     void OnTriggerEnter(Collider& other) override { DestroyImmediate(&other.gameObject()); }
 };
+
+// Stays heard through a base class, and through an override hidden from outside: both must still count
+// as a class that hears stays, or the physics would skip them.
+class StayCounter : public Behaviour {
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+class InheritedStayCounter final : public StayCounter {};
+class HiddenStayCounter final : public Behaviour {
+public:
+    int stays = 0;
+
+private:
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+
+TEST_F(PhysicsTriggerTest, AComponentHearsTheHooksItsClassOverridesOrInherits) {
+    static_assert(Component::TriggerHooksOf<Behaviour>() == TriggerHooksNone);
+    static_assert(Component::TriggerHooksOf<SphereCollider>() == TriggerHooksNone);
+    static_assert(Component::TriggerHooksOf<InheritedStayCounter>() == HearsTriggerStay);
+    static_assert(Component::TriggerHooksOf<HiddenStayCounter>() == HearsTriggerStay);
+    static_assert(Component::TriggerHooksOf<TriggerLog>() == TriggerHooksAll);
+    // Made from a file or copied, a component is made by its registered type.
+    EXPECT_EQ(TypeRegistry::Find("SphereCollider")->create()->triggerHooks(), TriggerHooksNone);
+
+    BoxCollider& zone = Box("zone", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, true);
+    auto& inherited = zone.gameObject().AddComponent<InheritedStayCounter>();
+    GameObject& visitor = Visitor("visitor", {0.5f, 0.0f, 0.0f});
+    auto& hidden = visitor.AddComponent<HiddenStayCounter>();
+    Engine::RunFrames(30);  // 25 steps: an enter, then stays
+    EXPECT_EQ(inherited.stays, 24);
+    EXPECT_EQ(hidden.stays, 24);
+}
 
 TEST_F(PhysicsTriggerTest, ACharacterWalkingThroughAVolumeEntersStaysAndExitsOnce) {
     Ground();
