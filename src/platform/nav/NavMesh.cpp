@@ -142,22 +142,32 @@ void KeepAgentsApart(NavState& s) {
     byCell.reserve(placed.size());
     for (size_t i = 0; i < placed.size(); ++i) byCell.emplace_back(keyOf(cellOf(placed[i].position)), i);
     std::sort(byCell.begin(), byCell.end());
-    std::vector<std::vector<size_t>> neighbours(placed.size());
+    // Each agent's later neighbours, one list after another: agent i's are neighbours[first[i], first[i + 1]).
+    std::vector<size_t> neighbours;
+    std::vector<size_t> first(placed.size() + 1, 0);
     for (size_t i = 0; i < placed.size(); ++i) {
+        first[i] = neighbours.size();
         const glm::ivec2 home = cellOf(placed[i].position);
         for (int dx = -1; dx <= 1; ++dx)
             for (int dz = -1; dz <= 1; ++dz) {
                 const uint64_t key = keyOf(home + glm::ivec2(dx, dz));
                 auto it = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(key, size_t(0)));
-                for (; it != byCell.end() && it->first == key; ++it)
-                    if (it->second > i) neighbours[i].push_back(it->second);
+                for (; it != byCell.end() && it->first == key; ++it) {
+                    // Agents further apart than a cell and a half stay out of reach of each other
+                    // through one frame's pushes.
+                    const glm::vec3 between = placed[it->second].position - placed[i].position;
+                    const float reach = 1.5f * cell;
+                    if (it->second > i && between.x * between.x + between.z * between.z < reach * reach)
+                        neighbours.push_back(it->second);
+                }
             }
-        std::sort(neighbours[i].begin(), neighbours[i].end());
+        std::sort(neighbours.begin() + std::ptrdiff_t(first[i]), neighbours.end());
     }
+    first[placed.size()] = neighbours.size();
 
     for (int round = 0; round < SeparationRounds; ++round)
         for (size_t i = 0; i < placed.size(); ++i)
-            for (size_t j : neighbours[i]) PushApart(placed[i], placed[j]);
+            for (size_t k = first[i]; k < first[i + 1]; ++k) PushApart(placed[i], placed[neighbours[k]]);
 
     for (const Placed& p : placed) {
         dtCrowdAgent* agent = crowd.getEditableAgent(p.index);

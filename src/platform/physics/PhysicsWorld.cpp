@@ -166,6 +166,9 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object;
     std::shared_ptr<btCollisionShape> shape;
     ShapeKey key;
+    // Bullet works out a shape's contact threshold from its bounding sphere, anew each time it is asked;
+    // trigger tests ask for it pair by pair, so it is kept with the shape.
+    float breakingThreshold = 0.0f;
     glm::vec3 center{0.0f};  // the pose the Bullet object was given
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool posed = false;
@@ -333,6 +336,16 @@ struct MeshTest {
     uint64_t testedStep = 0;
 };
 
+// What the sweep reads of a collider, side by side in memory: a crowd has hundreds of colliders within
+// reach of each other along the axis, and the sweep looks at each of them from each of the others.
+struct SweepBox {
+    float from, to;  // along the sweep axis
+    btVector3 min, max;
+    const void* mover;
+    bool trigger;
+    ColliderEntry* entry;
+};
+
 class World {
 public:
     btCollisionWorld& WorldOf(int group) { return ForQueriesOnly(group) ? queries : dynamics; }
@@ -350,7 +363,7 @@ public:
     btCollisionDispatcher testDispatcher{&configuration};
     // By the tested collider's creation index, then the other's.
     std::map<std::pair<uint64_t, uint64_t>, MeshTest> meshTests;
-    std::vector<ColliderEntry*> sweep;  // the colliders in sweep order, kept to spare an allocation a step
+    std::vector<SweepBox> sweep;  // the colliders in sweep order, kept to spare an allocation a step
     DynamicsFilter dynamicsFilter;
     // Tests of two convex shapes keep nothing of a pair between calls, so one algorithm per ordered pair of
     // shape types serves every such pair, with one scratch manifold re-aimed at the pair before each test.
@@ -466,6 +479,7 @@ void SyncCollider(World& w, ColliderEntry& e) {
     if (!e.shape || !e.key.Matches(s)) {
         e.shape = MakeShape(s, *e.collider);
         e.key = ShapeKey::Of(s);
+        e.breakingThreshold = e.shape->getContactBreakingThreshold(gContactBreakingThreshold);
         object.setCollisionShape(e.shape.get());
         rebuilt = true;
     }
@@ -691,13 +705,14 @@ bool Overlapping(World& w, btCollisionAlgorithm*& algorithm, const btCollisionOb
 
 // The same for two convex shapes, on the shared algorithm of their types. The scratch manifold takes the
 // pair's objects and the contact threshold a manifold of their own would have, which the test reads.
-bool OverlappingConvex(World& w, const btCollisionObject& a, const btCollisionObject& b) {
+bool OverlappingConvex(World& w, const ColliderEntry& tested, const ColliderEntry& against) {
+    const btCollisionObject& a = *tested.object;
+    const btCollisionObject& b = *against.object;
     if (!w.scratch) w.scratch = w.testDispatcher.getNewManifold(&a, &b);
     const btCollisionShape& shapeA = *a.getCollisionShape();
     const btCollisionShape& shapeB = *b.getCollisionShape();
     w.scratch->setBodies(&a, &b);
-    w.scratch->setContactBreakingThreshold(std::min(shapeA.getContactBreakingThreshold(gContactBreakingThreshold),
-                                                    shapeB.getContactBreakingThreshold(gContactBreakingThreshold)));
+    w.scratch->setContactBreakingThreshold(std::min(tested.breakingThreshold, against.breakingThreshold));
     w.scratch->setContactProcessingThreshold(std::min(a.getContactProcessingThreshold(), b.getContactProcessingThreshold()));
     const btCollisionObjectWrapper first(nullptr, &shapeA, &a, a.getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper second(nullptr, &shapeB, &b, b.getWorldTransform(), -1, -1);
@@ -718,20 +733,14 @@ bool OverlappingMesh(World& w, const btCollisionObject& a, uint64_t indexA, cons
     return Overlapping(w, test.algorithm, a, b);
 }
 
-// Whether the pair can set a trigger off at all: a trigger on one side, and only a moving collider sets a
-// trigger off, never one moved by the trigger's own mover.
-bool MayTrigger(const ColliderEntry& e0, const ColliderEntry& e1) {
-    return (e0.trigger || e1.trigger) && (e0.mover || e1.mover) && e0.mover != e1.mover;
-}
-
 // A candidate overlaps when a trigger's test finds the other collider inside it; two triggers are each
 // tested against the other.
 bool Overlapping(World& w, ColliderEntry& e0, ColliderEntry& e1) {
     ColliderEntry& trigger = e0.trigger ? e0 : e1;
     ColliderEntry& other = e0.trigger ? e1 : e0;
     if (trigger.object->getCollisionShape()->isConvex() && other.object->getCollisionShape()->isConvex()) {
-        if (OverlappingConvex(w, *trigger.object, *other.object)) return true;
-        return other.trigger && OverlappingConvex(w, *other.object, *trigger.object);
+        if (OverlappingConvex(w, trigger, other)) return true;
+        return other.trigger && OverlappingConvex(w, other, trigger);
     }
     if (OverlappingMesh(w, *trigger.object, trigger.index, *other.object, other.index)) return true;
     return other.trigger && OverlappingMesh(w, *other.object, other.index, *trigger.object, trigger.index);
@@ -744,16 +753,16 @@ struct Overlap {
 };
 
 // The ground axis along which the colliders' boxes spread out most, so the sweep meets fewest of them.
-int SweepAxis(const std::vector<ColliderEntry*>& entries) {
+int SweepAxis(const World& w) {
     double sum[2] = {0.0, 0.0};
     double squares[2] = {0.0, 0.0};
-    for (const ColliderEntry* e : entries)
+    for (const auto& e : w.colliders)
         for (int k = 0; k < 2; ++k) {
             const double center = 0.5 * double(e->boundsMin[k * 2] + e->boundsMax[k * 2]);
             sum[k] += center;
             squares[k] += center * center;
         }
-    const double n = double(std::max<size_t>(entries.size(), 1));
+    const double n = double(std::max<size_t>(w.colliders.size(), 1));
     const double spreadX = squares[0] / n - (sum[0] / n) * (sum[0] / n);
     const double spreadZ = squares[1] / n - (sum[1] / n) * (sum[1] / n);
     return spreadX >= spreadZ ? 0 : 2;
@@ -763,26 +772,25 @@ int SweepAxis(const std::vector<ColliderEntry*>& entries) {
 // each collider needs only look ahead at those that begin before it ends; most colliders move every step,
 // so finding the pairs afresh costs less than keeping them.
 std::vector<Overlap> CurrentOverlaps(World& w) {
-    std::vector<ColliderEntry*>& sweep = w.sweep;
+    const int axis = SweepAxis(w);
+    std::vector<SweepBox>& sweep = w.sweep;
     sweep.clear();
-    for (auto& e : w.colliders) sweep.push_back(e.get());
-    const int axis = SweepAxis(sweep);
-    std::sort(sweep.begin(), sweep.end(), [axis](const ColliderEntry* x, const ColliderEntry* y) {
-        const float bx = x->boundsMin[axis];
-        const float by = y->boundsMin[axis];
-        return bx != by ? bx < by : x->index < y->index;
+    for (auto& e : w.colliders)
+        sweep.push_back({e->boundsMin[axis], e->boundsMax[axis], e->boundsMin, e->boundsMax, e->mover, e->trigger, e.get()});
+    std::sort(sweep.begin(), sweep.end(), [](const SweepBox& x, const SweepBox& y) {
+        return x.from != y.from ? x.from < y.from : x.entry->index < y.entry->index;
     });
     std::vector<Overlap> now;
     for (size_t i = 0; i < sweep.size(); ++i) {
-        ColliderEntry& a = *sweep[i];
-        const float end = a.boundsMax[axis];
-        for (size_t j = i + 1; j < sweep.size() && sweep[j]->boundsMin[axis] <= end; ++j) {
-            ColliderEntry& b = *sweep[j];
-            if (!MayTrigger(a, b) || !TestAabbAgainstAabb2(a.boundsMin, a.boundsMax, b.boundsMin, b.boundsMax) ||
-                !Overlapping(w, a, b))
-                continue;
-            if (a.index < b.index) now.push_back({{a.index, b.index}, &a, &b});
-            else now.push_back({{b.index, a.index}, &b, &a});
+        const SweepBox& a = sweep[i];
+        for (size_t j = i + 1; j < sweep.size() && sweep[j].from <= a.to; ++j) {
+            const SweepBox& b = sweep[j];
+            // A trigger on one side, and only a moving collider sets a trigger off, never one moved by the
+            // trigger's own mover.
+            if (!(a.trigger || b.trigger) || !(a.mover || b.mover) || a.mover == b.mover) continue;
+            if (!TestAabbAgainstAabb2(a.min, a.max, b.min, b.max) || !Overlapping(w, *a.entry, *b.entry)) continue;
+            if (a.entry->index < b.entry->index) now.push_back({{a.entry->index, b.entry->index}, a.entry, b.entry});
+            else now.push_back({{b.entry->index, a.entry->index}, b.entry, a.entry});
         }
     }
     std::sort(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
@@ -903,20 +911,23 @@ void Deliver(World& w, const std::vector<TriggerEvent>& events) {
 std::vector<TriggerEvent> TriggerEvents(World& w) {
     const uint64_t step = ++w.steps;
     const std::vector<Overlap> now = CurrentOverlaps(w);
-    std::vector<TriggerEvent> ongoing;
-    ongoing.reserve(now.size());
-    for (const Overlap& o : now) {
-        PairState* state = w.pairs.Find(o.key);
-        if (state) state->seenStep = step;
-        ongoing.push_back({state ? TriggerPhase::Stay : TriggerPhase::Enter, o.key, Ref<Collider>(o.a->collider),
-                           Ref<Collider>(o.b->collider), o.a->epoch, o.b->epoch});
-    }
+    std::vector<bool> staying(now.size(), false);
+    for (size_t i = 0; i < now.size(); ++i)
+        if (PairState* state = w.pairs.Find(now[i].key)) {
+            state->seenStep = step;
+            staying[i] = true;
+        }
     std::vector<TriggerEvent> events;
     w.pairs.ForEach([&](const PairKey& key, const PairState& state) {
         if (state.seenStep != step) events.push_back({TriggerPhase::Exit, key, state.a, state.b});
     });
     std::sort(events.begin(), events.end(), [](const TriggerEvent& x, const TriggerEvent& y) { return x.key < y.key; });
-    events.insert(events.end(), ongoing.begin(), ongoing.end());
+    events.reserve(events.size() + now.size());
+    for (size_t i = 0; i < now.size(); ++i) {
+        const Overlap& o = now[i];
+        events.push_back({staying[i] ? TriggerPhase::Stay : TriggerPhase::Enter, o.key, Ref<Collider>(o.a->collider),
+                          Ref<Collider>(o.b->collider), o.a->epoch, o.b->epoch});
+    }
     return events;
 }
 
