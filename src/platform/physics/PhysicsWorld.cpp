@@ -1052,11 +1052,18 @@ void PhysicsWorld::Add(Rigidbody& rigidbody) {
     b.mass = -1.0f;
     w->bodies.push_back(std::move(entry));
     rigidbody._entry = &b;
-    for (auto& e : w->colliders)
-        if (BodyOf(*e->collider) == &b) e->body = &b;
-    GroupMembers(*w);
+    // Only colliders on the body's object and below can be its own; a scene of thousands of bodies would
+    // otherwise pay for every collider with every body that joins.
+    for (Collider* collider : rigidbody.gameObject().GetComponentsInChildren<Collider>(true)) {
+        ColliderEntry* e = EntrySlot(*collider);
+        if (!e || BodyOf(*collider) != &b) continue;
+        if (e->body) std::erase(e->body->members, e);  // a body further up had it until now
+        e->body = &b;
+        b.members.push_back(e);
+    }
+    std::sort(b.members.begin(), b.members.end(), [](const ColliderEntry* x, const ColliderEntry* y) { return x->index < y->index; });
     SyncBody(*w, b);
-    fw::SyncColliders(*w);
+    for (ColliderEntry* e : b.members) SyncCollider(*w, *e);
 }
 
 void PhysicsWorld::Remove(Rigidbody& rigidbody) {

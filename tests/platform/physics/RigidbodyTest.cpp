@@ -120,6 +120,24 @@ TEST_F(RigidbodyTest, BodiesCanBeRemovedAndAddedWhileTheWorldRuns) {
     EXPECT_NEAR(object.transform().position().y, 0.5f, 0.02f);
 }
 
+TEST_F(RigidbodyTest, AChildGivenABodyOfItsOwnLeavesItsParentsBodyAndFalls) {
+    Ground();
+    GameObject& holder = Object("holder", {0.0f, 4.0f, 0.0f});
+    holder.AddComponent<BoxCollider>();
+    holder.AddComponent<Rigidbody>().isKinematic = true;
+    GameObject& load = holder.CreateChild("load");
+    load.transform().localPosition = {3.0f, 0.0f, 0.0f};
+    load.AddComponent<BoxCollider>();
+    Engine::RunFrames(30);
+    EXPECT_NEAR(load.transform().position().y, 4.0f, 1e-4f);  // carried by the holder
+
+    Rigidbody& own = load.AddComponent<Rigidbody>();
+    Engine::RunFrames(240);
+    EXPECT_NEAR(load.transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(holder.transform().position().y, 4.0f, 1e-4f);
+    EXPECT_EQ(load.GetComponent<BoxCollider>()->attachedRigidbody(), &own);
+}
+
 TEST_F(RigidbodyTest, MovingTheTransformOfADynamicBodyPlacesItThere) {
     Ground();
     Rigidbody& crate = Crate({0.0f, 0.5f, 0.0f});
