@@ -98,8 +98,8 @@ struct Placed {
     float height;
 };
 
-// Agents a little apart on the ground and overlapping in height are pushed apart in the ground plane;
-// two at one spot part along a direction picked from their indexes, the same in every run.
+// Agents closer on the ground than their radii together, and overlapping in height, are pushed apart in
+// the ground plane; two at one spot part along a direction picked from their indexes, the same every run.
 void PushApart(Placed& a, Placed& b) {
     if (std::abs(a.position.y - b.position.y) > (a.height + b.height) * 0.5f) return;
     glm::vec2 between(b.position.x - a.position.x, b.position.z - a.position.z);
