@@ -2,6 +2,7 @@
 
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
+#include "economy/FactorieUpgrade.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -59,6 +60,7 @@ void Factorie::Upgrade() {
     // Labels first, so that everything listening to the new tier already reads the new record.
     storage->ValidateContent();
     output->ValidateContent();
+    if (upgrade) upgrade->ValidateContent();
     GameSignals::OnUpgradeGame.Invoke(data->level);
 }
 

@@ -12,6 +12,8 @@
 #include "resources/FactorieProcessor.h"
 #include "resources/FactorieStorage.h"
 
+class FactorieUpgrade;
+
 class Factorie : public fw::Behaviour {
 public:
     using FactorieInput = Main::Scripts::GamePlay::FactorieSystem::FactorieInput;
@@ -21,6 +23,7 @@ public:
     fw::Ref<FactorieInput> input;
     fw::Ref<FactorieStorage> storage;  // the input side
     fw::Ref<FactorieStorage> output;
+    fw::Ref<FactorieUpgrade> upgrade;  // the factory's upgrade pad
     fw::Ref<FactorieProcessor> processor;
     std::vector<fw::Ref<FactorieModel>> models;  // the machine of levels 1, 2 and 3
 
@@ -52,6 +55,7 @@ public:
             .Field("input", &Factorie::input)
             .Field("storage", &Factorie::storage)
             .Field("output", &Factorie::output)
+            .Field("upgrade", &Factorie::upgrade)
             .Field("processor", &Factorie::processor)
             .Field("models", &Factorie::models);
     }

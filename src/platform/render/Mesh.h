@@ -25,7 +25,8 @@ struct MeshVertex {
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
 };
 
-struct Bounds {
+// A mesh's box by its corners (physics has its own Bounds, by centre and extents).
+struct MeshBounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
 
@@ -37,7 +38,7 @@ class Mesh {
 public:
     std::string name;
     std::vector<MeshVertex> vertices;  // three per triangle
-    Bounds bounds;
+    MeshBounds bounds;
 
     // A built-in mesh by name, or nullptr. The meshes live as long as the program.
     static const Mesh* Find(std::string_view name);

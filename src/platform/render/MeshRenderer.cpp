@@ -20,17 +20,23 @@ void MeshRenderer::OnDisable() { std::erase(enabledRenderers(), this); }
 const std::vector<MeshRenderer*>& MeshRenderer::allRenderers() { return enabledRenderers(); }
 
 Material& MeshRenderer::material() {
-    if (!_material) _material = std::make_unique<Material>(shader, color);
+    if (!_material) _material = std::make_unique<Material>(DesignerMaterial());
     return *_material;
 }
 
-Material MeshRenderer::drawnMaterial() const { return _material ? *_material : Material(shader, color); }
+Material MeshRenderer::drawnMaterial() const { return _material ? *_material : DesignerMaterial(); }
 
-Bounds MeshRenderer::worldBounds() const {
+Material MeshRenderer::DesignerMaterial() const {
+    Material made(shader, color);
+    for (const MaterialFloat& property : floats) made.SetFloat(property.name, property.value);
+    return made;
+}
+
+MeshBounds MeshRenderer::worldBounds() const {
     const Mesh* found = Mesh::Find(mesh);
-    if (!found) return Bounds{transform().position(), transform().position()};
+    if (!found) return MeshBounds{transform().position(), transform().position()};
     const glm::mat4 model = transform().localToWorldMatrix();
-    Bounds world{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+    MeshBounds world{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec3 local((corner & 1) ? found->bounds.max.x : found->bounds.min.x,
                               (corner & 2) ? found->bounds.max.y : found->bounds.min.y,

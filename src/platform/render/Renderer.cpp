@@ -98,7 +98,7 @@ const Mesh* MeshOf(const MeshRenderer& renderer) {
 
 // The wire grows along the mesh's local x or z, whichever is longer once the object's scale is applied.
 void SetReveal(RenderDevice::MeshDraw& draw, const MeshRenderer& renderer, const Material& material) {
-    const Bounds& b = draw.mesh->bounds;
+    const MeshBounds& b = draw.mesh->bounds;
     const glm::vec3 scale = glm::abs(renderer.transform().lossyScale());
     const bool alongX = b.size().x * scale.x > b.size().z * scale.z;
     draw.revealAxis = alongX ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.0f);
@@ -150,7 +150,7 @@ void DrawShadows() {
         if (!renderer->castShadow || !Mesh::Find(renderer->mesh)) continue;
         if (const Material material = renderer->drawnMaterial(); material.shader == "wire" && material.WireReveal() <= 0.0f)
             continue;
-        const Bounds b = renderer->worldBounds();
+        const MeshBounds b = renderer->worldBounds();
         if (b.max.y <= ShadowMinTop) continue;
         const float height = std::max(b.min.y, 0.0f);
         const float opacity = ShadowOpacity * (1.0f - Clamp01(height / ShadowFadeHeight));

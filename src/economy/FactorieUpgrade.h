@@ -1,0 +1,44 @@
+#pragma once
+// A factory's upgrade pad: walked onto with enough money, it takes the factory's price in four
+// instalments and raises the factory one level, which moves the whole game to the next tier.
+
+#include "platform/object/Component.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/routine/Routine.h"
+
+class Factorie;
+
+namespace fw {
+class ParticleSystem;
+class Text;
+}  // namespace fw
+
+class FactorieUpgrade : public fw::Behaviour {
+public:
+    fw::Ref<Factorie> factorie;          // its Data is the pad's record
+    fw::Ref<fw::ParticleSystem> vfx;     // a burst per instalment; sinks away at the last level
+    fw::Ref<fw::Text> contentText;       // "UPGRADE" or "MAX"
+    fw::Ref<fw::Text> levelText;
+    fw::Ref<fw::Text> moneyText;         // the price or "MAX"
+
+    template <class T>
+    static void Reflect(fw::TypeBuilder<T>& t) {
+        t.Field("factorie", &FactorieUpgrade::factorie).Required()
+            .Field("vfx", &FactorieUpgrade::vfx)
+            .Field("contentText", &FactorieUpgrade::contentText)
+            .Field("levelText", &FactorieUpgrade::levelText)
+            .Field("moneyText", &FactorieUpgrade::moneyText);
+    }
+
+    bool IsPaying() const { return !_canUpgrade; }
+
+    void Start() override;
+    void OnTriggerEnter(fw::Collider& other) override;
+
+    void ValidateContent();
+
+private:
+    fw::Routine StartAction();
+
+    bool _canUpgrade = true;
+};
