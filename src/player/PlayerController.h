@@ -13,6 +13,7 @@
 #include "core/EasingFunction.h"
 #include "core/Enumerations.h"
 #include "platform/event/Event.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Singleton.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
@@ -142,6 +143,7 @@ public:
     void OnAttack();
 
 private:
+    fw::Subscriptions _subscriptions;
     fw::Routine StackAnimation(float intensity);
 
     glm::vec2 _direction{0.0f};     // the latest drag value, zeroed on release

@@ -25,14 +25,11 @@ void Factorie::Awake() {
 }
 
 void Factorie::OnEnable() {
-    PlayerController::OnMineCollect.Add(this, &Factorie::ShowTutorial);
-    PlayerController::OnBringSourceToFactorie.Add(this, &Factorie::HideTutorial);
+    _subscriptions.Add(PlayerController::OnMineCollect, this, &Factorie::ShowTutorial);
+    _subscriptions.Add(PlayerController::OnBringSourceToFactorie, this, &Factorie::HideTutorial);
 }
 
-void Factorie::OnDisable() {
-    PlayerController::OnMineCollect.Remove(this, &Factorie::ShowTutorial);
-    PlayerController::OnBringSourceToFactorie.Remove(this, &Factorie::HideTutorial);
-}
+void Factorie::OnDisable() { _subscriptions.Clear(); }
 
 void Factorie::OnReceiveSource(fw::GameObject& source) {
     storage->StoreSource(source);

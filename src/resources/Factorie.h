@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/FactorieData.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
 #include "resources/FactorieInput.h"
@@ -61,6 +62,7 @@ public:
     }
 
 private:
+    fw::Subscriptions _subscriptions;
     void ValidateTutorial();
     void ResizeModel(size_t index, float scale, float duration);
 };

@@ -29,16 +29,12 @@ void MineArea::Awake() {
 }
 
 void MineArea::OnEnable() {
-    GameSignals::OnUpgradeGame.Add(this, &MineArea::ValidateData);
-    PlayerController::OnWireSurround.Add(this, &MineArea::ShowTutorial);
-    PlayerController::OnMineCollect.Add(this, &MineArea::HideTutorial);
+    _subscriptions.Add(GameSignals::OnUpgradeGame, this, &MineArea::ValidateData);
+    _subscriptions.Add(PlayerController::OnWireSurround, this, &MineArea::ShowTutorial);
+    _subscriptions.Add(PlayerController::OnMineCollect, this, &MineArea::HideTutorial);
 }
 
-void MineArea::OnDisable() {
-    GameSignals::OnUpgradeGame.Remove(this, &MineArea::ValidateData);
-    PlayerController::OnWireSurround.Remove(this, &MineArea::ShowTutorial);
-    PlayerController::OnMineCollect.Remove(this, &MineArea::HideTutorial);
-}
+void MineArea::OnDisable() { _subscriptions.Clear(); }
 
 void MineArea::MineOut() {
     if (_onCooldown) return;

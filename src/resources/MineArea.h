@@ -10,6 +10,7 @@
 
 #include "core/SourceData.h"
 #include "platform/anim/Animator.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
@@ -49,6 +50,7 @@ public:
     }
 
 private:
+    fw::Subscriptions _subscriptions;
     void StartCooldown();
     void ValidateTutorial();
     // The hint: the first animator on this object or below it, inactive ones included.

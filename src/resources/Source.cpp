@@ -20,12 +20,10 @@ fw::Transform* Source::ActiveModel() const {
 }
 
 void Source::OnEnable() {
-    GameSignals::OnUpgradeGame.Add(this, &Source::OnUpgrade);
+    _subscriptions.Add(GameSignals::OnUpgradeGame, this, &Source::OnUpgrade);
 }
 
-void Source::OnDisable() {
-    GameSignals::OnUpgradeGame.Remove(this, &Source::OnUpgrade);
-}
+void Source::OnDisable() { _subscriptions.Clear(); }
 
 void Source::Start() {
     StartRoutine(AnimateSource());
