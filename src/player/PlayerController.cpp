@@ -7,11 +7,13 @@
 #include "core/DataContainer.h"
 #include "core/GameManager.h"
 #include "core/GameSignals.h"
+#include "enemies/EnemyController.h"
 #include "input/InputBase.h"
 #include "movement/MoveBase.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
@@ -26,6 +28,7 @@ namespace Main::Scripts::GamePlay::Player {
 
 FW_REGISTER_COMPONENT(PlayerController)
 
+using Main::Scripts::GamePlay::Enemy::EnemyController;
 using Main::Scripts::GamePlay::FactorieSystem::FactorieStorage;
 
 namespace {
@@ -262,6 +265,13 @@ void PlayerController::AttackRequest() {
 }
 
 void PlayerController::OnAttack() {
+    // Enemies are trigger volumes, so the sweep asks for triggers; each collider is met once.
+    const glm::vec3 forward = transform().forward();
+    for (const fw::RaycastHit& hit : fw::Physics::SphereCastAll(transform().position() + forward * AttackReach,
+                                                                AttackRadius, forward, AttackDistance,
+                                                                fw::Layers::AllMask, fw::QueryTriggerInteraction::Collide))
+        if (auto* enemy = hit.collider ? hit.collider->gameObject().GetComponent<EnemyController>() : nullptr)
+            enemy->OnDeathAction(Effector::Player);
     if (_animationController)
         _subscriptions.Remove(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack);
     fw::Tweens::After(_attackCooldown, [this] { _onAttackAction = false; }, this, true);

@@ -60,6 +60,12 @@ public:
     // Below this many items a new item is placed straight up, without lean.
     static constexpr int32_t AnimationThreshold = 5;
 
+    // The swing's sweep: a sphere of AttackRadius starting AttackReach in front of the player, moved
+    // AttackDistance forwards.
+    static constexpr float AttackReach = 1.5f;
+    static constexpr float AttackRadius = 1.5f;
+    static constexpr float AttackDistance = 1.0f;
+
     // ---- player
     fw::Ref<fw::Transform> digWeapon;             // the tool in the character's hand
     std::vector<fw::Ref<fw::GameObject>> wires;   // the player's wire models, entry 0 = tier 1

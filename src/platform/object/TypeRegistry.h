@@ -334,6 +334,8 @@ void CheckRequiredValue(const V& value, FieldReader& reader) {
     if constexpr (requires { FieldTraits<V>::IsSet(value); }) {
         if (!FieldTraits<V>::IsSet(value)) reader.Report("required, but not set");
     } else {
+        // A required list needs at least one entry: an empty one fails at its first use.
+        if (value.empty()) reader.Report("required, but the list is empty");
         for (size_t i = 0; i < value.size(); ++i) {
             FieldReader::Scope at(reader, i);
             CheckRequiredValue(value[i], reader);
@@ -423,7 +425,7 @@ public:
     FieldBuilder(TypeBuilder<T>& type, size_t index) : _type(type), _index(index) {}
 
     // A reference (or list of references, or asset path) that must be set: loading reports it when
-    // it is left empty.
+    // it is left empty, and a list when it has no entry or an entry left empty.
     TypeBuilder<T>& Required() {
         static_assert(CanBeRequired<V>, "fw: Required() applies to references, asset paths and lists of them");
         _type.info().fields[_index].required = true;

@@ -1105,6 +1105,10 @@ void PhysicsWorld::SetAngularVelocity(Rigidbody& rb, const glm::vec3& value) {
 }
 
 void PhysicsWorld::AddForce(Rigidbody& rb, const glm::vec3& force, ForceMode mode) {
+    // A body released from kinematic in this same frame takes the push: it is made dynamic now rather
+    // than at the next step's sync, which would drop the push.
+    if (rb._entry && rb._entry->kinematic != rb.isKinematic)
+        if (World* w = Existing()) SyncBody(*w, *rb._entry);
     if (!rb._entry || rb._entry->kinematic) return;
     btRigidBody& body = *rb._entry->body;
     body.activate(true);
