@@ -14,7 +14,9 @@
 // overlaps and delivers the callbacks.
 //
 // Triggers: a pair of overlapping colliders reports when at least one of them is a trigger and at least
-// one side moves (belongs to a Rigidbody, or is or sits under a CharacterController). OnTriggerEnter on
+// one side moves (belongs to a Rigidbody, or is a CharacterController's own capsule: other colliders on
+// a controller's object are static, and never meet their own controller). Each pair of colliders reports
+// on its own. OnTriggerEnter on
 // the first step of the overlap, OnTriggerStay on every later step, OnTriggerExit on the first step
 // without it (at once when a collider leaves the world). Each side's callbacks go to every component of
 // the collider's object, and of its rigid body's object when that is an ancestor, disabled behaviours

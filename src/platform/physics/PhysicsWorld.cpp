@@ -178,8 +178,12 @@ struct ColliderEntry {
     bool trigger = false;
     BodyEntry* body = nullptr;  // the body it belongs to, as of the last full sync
     // What carries the collider around (its body, or the character controller it is or sits under), or
-    // none for a static collider. Only moving colliders set triggers off, and never their own mover's.
+    // none. Only a moving collider sets a trigger off, and never one of its own mover's.
     const void* mover = nullptr;
+    // Whether it moves as far as triggers go: a rigid body's collider or a character controller's own
+    // capsule. Another collider on a controller's object is static, as in the mainstream engines: a
+    // controller's pick-up sphere meets rigid bodies, not the static volumes its capsule already meets.
+    bool moving = false;
     bool warnedMesh = false;
     // Its layer's bit and the layers that layer meets, as of the last sync; the Bullet object and its
     // shape carry them too (user indexes), for the dynamics' pair filter.
@@ -362,6 +366,7 @@ struct SweepBox {
     float from, to;  // along the sweep axis
     btVector3 min, max;
     const void* mover;
+    bool moving;
     uint32_t layers, meets;
     bool trigger;
     ColliderEntry* entry;
@@ -481,10 +486,14 @@ BodyEntry* BodyOf(const Collider& collider) {
     return rb ? PhysicsWorld::EntrySlot(*rb) : nullptr;
 }
 
-const void* MoverOf(const ColliderEntry& e) {
-    if (e.body) return e.body;
+void PlaceMover(ColliderEntry& e) {
+    e.moving = e.body || e.isController;
+    if (e.body) {
+        e.mover = e.body;
+        return;
+    }
     auto* controller = e.collider->GetComponentInParent<CharacterController>();
-    return controller && controller->isActiveAndEnabled() ? controller : nullptr;
+    e.mover = controller && controller->isActiveAndEnabled() ? controller : nullptr;
 }
 
 void PlaceBounds(ColliderEntry& e) {
@@ -671,7 +680,7 @@ void SyncAll(World& w) {
     w.dynamics.setGravity(ToBt(Physics::gravity));
     for (auto& e : w.colliders) {
         e->body = BodyOf(*e->collider);
-        e->mover = MoverOf(*e);
+        PlaceMover(*e);
         SyncCollider(w, *e);
     }
     GroupMembers(w);
@@ -822,7 +831,7 @@ std::vector<Overlap> CurrentOverlaps(World& w) {
     std::vector<SweepBox>& sweep = w.sweep;
     sweep.clear();
     for (auto& e : w.colliders)
-        sweep.push_back({e->boundsMin[axis], e->boundsMax[axis], e->boundsMin, e->boundsMax, e->mover, e->layers, e->meets,
+        sweep.push_back({e->boundsMin[axis], e->boundsMax[axis], e->boundsMin, e->boundsMax, e->mover, e->moving, e->layers, e->meets,
                          e->trigger, e.get()});
     std::sort(sweep.begin(), sweep.end(), [](const SweepBox& x, const SweepBox& y) {
         return x.from != y.from ? x.from < y.from : x.entry->index < y.entry->index;
@@ -834,7 +843,7 @@ std::vector<Overlap> CurrentOverlaps(World& w) {
             const SweepBox& b = sweep[j];
             // A trigger on one side, and only a moving collider sets a trigger off, never one moved by the
             // trigger's own mover; layers that do not meet never make a pair.
-            if (!(a.trigger || b.trigger) || !(a.mover || b.mover) || a.mover == b.mover || !(a.layers & b.meets)) continue;
+            if (!(a.trigger || b.trigger) || !(a.moving || b.moving) || a.mover == b.mover || !(a.layers & b.meets)) continue;
             if (!TestAabbAgainstAabb2(a.min, a.max, b.min, b.max) || !Overlapping(w, *a.entry, *b.entry)) continue;
             if (a.entry->index < b.entry->index) now.push_back({{a.entry->index, b.entry->index}, a.entry, b.entry});
             else now.push_back({{b.entry->index, a.entry->index}, b.entry, a.entry});
@@ -1029,7 +1038,7 @@ void PhysicsWorld::Add(Collider& collider) {
     e.object = std::make_unique<btCollisionObject>();
     e.object->setUserPointer(&e);
     e.body = BodyOf(collider);
-    e.mover = MoverOf(e);
+    PlaceMover(e);
     auto at = std::lower_bound(w->colliders.begin(), w->colliders.end(), e.index,
                                [](const auto& p, uint64_t index) { return p->index < index; });
     w->colliders.insert(at, std::move(entry));
@@ -1122,7 +1131,7 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
     for (auto& e : w->colliders)
         if (e->body == b) {
             e->body = nullptr;
-            e->mover = MoverOf(*e);
+            PlaceMover(*e);
             SyncCollider(*w, *e);
         }
     std::erase_if(w->bodies, [b](const auto& p) { return p.get() == b; });
