@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -176,9 +178,17 @@ struct ColliderEntry {
     bool trigger = false;
     BodyEntry* body = nullptr;  // the body it belongs to, as of the last full sync
     // What carries the collider around (its body, or the character controller it is or sits under), or
-    // none for a static collider. Only moving colliders set triggers off, and never their own mover's.
+    // none. Only a moving collider sets a trigger off, and never one of its own mover's.
     const void* mover = nullptr;
+    // Whether it moves as far as triggers go: a rigid body's collider or a character controller's own
+    // capsule. Another collider on a controller's object is static, as in the mainstream engines: a
+    // controller's pick-up sphere meets rigid bodies, not the static volumes its capsule already meets.
+    bool moving = false;
     bool warnedMesh = false;
+    // Its layer's bit and the layers that layer meets, as of the last sync; the Bullet object and its
+    // shape carry them too (user indexes), for the dynamics' pair filter.
+    uint32_t layers = 0;
+    uint32_t meets = 0;
     // Its Bullet object's box with Bullet's own contact slack around it, as of its last move: two boxes
     // apart mean nothing there can touch.
     btVector3 boundsMin{0.0f, 0.0f, 0.0f};
@@ -200,6 +210,10 @@ struct BodyEntry {
     std::vector<ColliderEntry*> members;  // its colliders in creation order, as of the last sync
     bool kinematic = false;
     float mass = 0.0f;
+    // The layers of its solid colliders together, and those they meet: the body meets a collider when
+    // one of its own does.
+    uint32_t layers = 0;
+    uint32_t meets = 0;
     // The pose written to the transform after the last step; a different pose was set from outside.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -309,6 +323,10 @@ private:
     size_t _count = 0;
 };
 
+// Whether something of the layers `layers` meets something that meets `meets` (both as Bullet's user
+// indexes; an object or shape that was never given its layers has all bits set and meets everything).
+bool Meet(int layers, int meets) { return (uint32_t(layers) & uint32_t(meets)) != 0; }
+
 // Pairs in which neither side is dynamic (kinematic or static against kinematic or static) push nothing,
 // so the dynamics never keep them. Dropping them changes the manifolds each island sorts, and Bullet's
 // sort there is not stable: exact outcomes differ from a world that keeps them, yet stay the same from run
@@ -320,9 +338,15 @@ public:
             return false;
         const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
         const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        if (!Meet(objectA->getUserIndex(), objectB->getUserIndex2())) return false;
         return !objectA->isStaticOrKinematicObject() || !objectB->isStaticOrKinematicObject();
     }
 };
+
+// Within a body's compound, each of its colliders meets only the layers its own layer meets.
+bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
+    return Meet(a->getUserIndex(), b->getUserIndex2());
+}
 
 // A trigger's test when a side is not convex: Bullet's closest-point algorithm for the two shapes. Such
 // an algorithm is bound to the objects and shapes it was made for, so it is kept for as long as the pair
@@ -342,6 +366,8 @@ struct SweepBox {
     float from, to;  // along the sweep axis
     btVector3 min, max;
     const void* mover;
+    bool moving;
+    uint32_t layers, meets;
     bool trigger;
     ColliderEntry* entry;
 };
@@ -381,6 +407,8 @@ public:
         dynamics.setGravity(ToBt(Physics::gravity));
         queryBroadphase.m_deferedcollide = true;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&dynamicsFilter);
+        gCompoundChildShapePairCallback = ChildShapesMeet;
+        gCompoundCompoundChildShapePairCallback = ChildShapesMeet;
     }
     void Free(btCollisionAlgorithm* algorithm) {
         if (!algorithm) return;
@@ -458,10 +486,14 @@ BodyEntry* BodyOf(const Collider& collider) {
     return rb ? PhysicsWorld::EntrySlot(*rb) : nullptr;
 }
 
-const void* MoverOf(const ColliderEntry& e) {
-    if (e.body) return e.body;
+void PlaceMover(ColliderEntry& e) {
+    e.moving = e.body || e.isController;
+    if (e.body) {
+        e.mover = e.body;
+        return;
+    }
     auto* controller = e.collider->GetComponentInParent<CharacterController>();
-    return controller && controller->isActiveAndEnabled() ? controller : nullptr;
+    e.mover = controller && controller->isActiveAndEnabled() ? controller : nullptr;
 }
 
 void PlaceBounds(ColliderEntry& e) {
@@ -485,6 +517,19 @@ void SyncCollider(World& w, ColliderEntry& e) {
     }
     e.trigger = !e.isController && e.collider->isTrigger;
     const int group = e.isController ? GroupController : e.trigger ? GroupTrigger : e.body ? GroupAttached : GroupStatic;
+    const int32_t layer = e.collider->gameObject().layer;
+    const uint32_t layers = layer >= 0 && layer < Layers::Count ? uint32_t(1) << layer : 0;
+    const uint32_t meets = uint32_t(Layers::CollisionMask(layer));
+    // The dynamics judge a pair when it is first found: a collider that changes what it meets joins again.
+    const bool relayered = layers != e.layers || meets != e.meets;
+    if (relayered || rebuilt) {
+        e.layers = layers;
+        e.meets = meets;
+        object.setUserIndex(int(layers));
+        object.setUserIndex2(int(meets));
+        e.shape->setUserIndex(int(layers));
+        e.shape->setUserIndex2(int(meets));
+    }
     // Most colliders stand still; comparing the plain pose first spares them the conversion.
     const bool moved = !e.posed || s.center != e.center || s.rotation != e.rotation;
     if (moved) {
@@ -495,7 +540,7 @@ void SyncCollider(World& w, ColliderEntry& e) {
         e.posed = true;
     }
 
-    if (group != e.group || rebuilt) {
+    if (group != e.group || rebuilt || (relayered && !ForQueriesOnly(group))) {
         if (e.group) w.WorldOf(e.group).removeCollisionObject(&object);
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (group == GroupTrigger || group == GroupAttached) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -516,11 +561,18 @@ void SyncColliders(World& w) {
 
 // 2. Bodies: the compound of their solid colliders, mass and flags, then the per-step settings.
 void RebuildBody(World& w, BodyEntry& b, std::vector<BodyEntry::Child> children,
-                 std::vector<std::shared_ptr<btCollisionShape>> shapes, bool kinematic, float mass) {
+                 std::vector<std::shared_ptr<btCollisionShape>> shapes, bool kinematic, float mass, uint32_t layers,
+                 uint32_t meets) {
     btRigidBody& body = *b.body;
     w.dynamics.removeRigidBody(&body);
 
+    b.layers = layers;
+    b.meets = meets;
+    body.setUserIndex(int(layers));
+    body.setUserIndex2(int(meets));
     auto compound = std::make_unique<btCompoundShape>(true, int(children.size()));
+    compound->setUserIndex(int(layers));
+    compound->setUserIndex2(int(meets));
     for (const auto& child : children) compound->addChildShape(child.local, child.shape);
     body.setCollisionShape(compound.get());
     b.compound = std::move(compound);
@@ -580,8 +632,11 @@ void SyncBody(World& w, BodyEntry& b) {
     const btTransform toBody = pose.inverse();
     bool same = kinematic == b.kinematic && mass == b.mass;
     size_t count = 0;
+    uint32_t layers = 0, meets = 0;
     for (ColliderEntry* e : b.members) {
         if (!IsSolidChild(*e, kinematic)) continue;
+        layers |= e->layers;
+        meets |= e->meets;
         if (same && count < b.children.size()) {
             const BodyEntry::Child& child = b.children[count];
             same = child.index == e->index && child.shape == e->shape.get() &&
@@ -589,7 +644,7 @@ void SyncBody(World& w, BodyEntry& b) {
         }
         ++count;
     }
-    if (!same || count != b.children.size()) {
+    if (!same || count != b.children.size() || layers != b.layers || meets != b.meets) {
         std::vector<BodyEntry::Child> children;
         std::vector<std::shared_ptr<btCollisionShape>> shapes;
         for (ColliderEntry* e : b.members) {
@@ -597,7 +652,7 @@ void SyncBody(World& w, BodyEntry& b) {
             children.push_back({e->index, e->shape.get(), toBody * e->object->getWorldTransform()});
             shapes.push_back(e->shape);
         }
-        RebuildBody(w, b, std::move(children), std::move(shapes), kinematic, mass);
+        RebuildBody(w, b, std::move(children), std::move(shapes), kinematic, mass, layers, meets);
     }
 
     btRigidBody& body = *b.body;
@@ -625,7 +680,7 @@ void SyncAll(World& w) {
     w.dynamics.setGravity(ToBt(Physics::gravity));
     for (auto& e : w.colliders) {
         e->body = BodyOf(*e->collider);
-        e->mover = MoverOf(*e);
+        PlaceMover(*e);
         SyncCollider(w, *e);
     }
     GroupMembers(w);
@@ -776,7 +831,8 @@ std::vector<Overlap> CurrentOverlaps(World& w) {
     std::vector<SweepBox>& sweep = w.sweep;
     sweep.clear();
     for (auto& e : w.colliders)
-        sweep.push_back({e->boundsMin[axis], e->boundsMax[axis], e->boundsMin, e->boundsMax, e->mover, e->trigger, e.get()});
+        sweep.push_back({e->boundsMin[axis], e->boundsMax[axis], e->boundsMin, e->boundsMax, e->mover, e->moving, e->layers, e->meets,
+                         e->trigger, e.get()});
     std::sort(sweep.begin(), sweep.end(), [](const SweepBox& x, const SweepBox& y) {
         return x.from != y.from ? x.from < y.from : x.entry->index < y.entry->index;
     });
@@ -786,8 +842,8 @@ std::vector<Overlap> CurrentOverlaps(World& w) {
         for (size_t j = i + 1; j < sweep.size() && sweep[j].from <= a.to; ++j) {
             const SweepBox& b = sweep[j];
             // A trigger on one side, and only a moving collider sets a trigger off, never one moved by the
-            // trigger's own mover.
-            if (!(a.trigger || b.trigger) || !(a.mover || b.mover) || a.mover == b.mover) continue;
+            // trigger's own mover; layers that do not meet never make a pair.
+            if (!(a.trigger || b.trigger) || !(a.moving || b.moving) || a.mover == b.mover || !(a.layers & b.meets)) continue;
             if (!TestAabbAgainstAabb2(a.min, a.max, b.min, b.max) || !Overlapping(w, *a.entry, *b.entry)) continue;
             if (a.entry->index < b.entry->index) now.push_back({{a.entry->index, b.entry->index}, a.entry, b.entry});
             else now.push_back({{b.entry->index, a.entry->index}, b.entry, a.entry});
@@ -982,7 +1038,7 @@ void PhysicsWorld::Add(Collider& collider) {
     e.object = std::make_unique<btCollisionObject>();
     e.object->setUserPointer(&e);
     e.body = BodyOf(collider);
-    e.mover = MoverOf(e);
+    PlaceMover(e);
     auto at = std::lower_bound(w->colliders.begin(), w->colliders.end(), e.index,
                                [](const auto& p, uint64_t index) { return p->index < index; });
     w->colliders.insert(at, std::move(entry));
@@ -1075,7 +1131,7 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
     for (auto& e : w->colliders)
         if (e->body == b) {
             e->body = nullptr;
-            e->mover = MoverOf(*e);
+            PlaceMover(*e);
             SyncCollider(*w, *e);
         }
     std::erase_if(w->bodies, [b](const auto& p) { return p.get() == b; });
