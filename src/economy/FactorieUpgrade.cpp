@@ -2,6 +2,7 @@
 
 #include "economy/MoneyManager.h"
 #include "economy/UpgradePad.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
@@ -11,6 +12,10 @@
 FW_REGISTER_COMPONENT(FactorieUpgrade)
 
 using Main::Scripts::GamePlay::Player::PlayerController;
+
+void FactorieUpgrade::Awake() {
+    if (!factorie) fw::Log::Error("{}: FactorieUpgrade.factorie is not set; the pad sells nothing", gameObject().name);
+}
 
 void FactorieUpgrade::Start() { ValidateContent(); }
 

@@ -15,7 +15,9 @@ class Text;
 
 class FactorieUpgrade : public fw::Behaviour {
 public:
-    fw::Ref<Factorie> factorie;          // its Data is the pad's record
+    // Its Data is the pad's record. Set where the pad is placed (the factory template places its own), so
+    // it is not required in the pad's template.
+    fw::Ref<Factorie> factorie;
     fw::Ref<fw::ParticleSystem> vfx;     // a burst per instalment; sinks away at the last level
     fw::Ref<fw::Text> contentText;       // "UPGRADE" or "MAX"
     fw::Ref<fw::Text> levelText;
@@ -23,7 +25,7 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("factorie", &FactorieUpgrade::factorie).Required()
+        t.Field("factorie", &FactorieUpgrade::factorie)
             .Field("vfx", &FactorieUpgrade::vfx)
             .Field("contentText", &FactorieUpgrade::contentText)
             .Field("levelText", &FactorieUpgrade::levelText)
@@ -32,6 +34,7 @@ public:
 
     bool IsPaying() const { return !_canUpgrade; }
 
+    void Awake() override;
     void Start() override;
     void OnTriggerEnter(fw::Collider& other) override;
 
