@@ -6,9 +6,9 @@
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 
-using Main::Scripts::GamePlay::Player::PlayerController;
+using Main::Scripts::GamePlay::SourceSystem::Carrier;
 
 FW_REGISTER_COMPONENT(Factorie)
 
@@ -24,15 +24,15 @@ void Factorie::Awake() {
 }
 
 void Factorie::OnEnable() {
-    _subscriptions.Add(PlayerController::OnMineCollect, this, &Factorie::ShowTutorial);
-    _subscriptions.Add(PlayerController::OnBringSourceToFactorie, this, &Factorie::HideTutorial);
+    _subscriptions.Add(Carrier::OnMineCollect, this, &Factorie::ShowTutorial);
+    _subscriptions.Add(Carrier::OnBringSourceToFactorie, this, &Factorie::HideTutorial);
 }
 
 void Factorie::OnDisable() { _subscriptions.Clear(); }
 
 void Factorie::OnReceiveSource(fw::GameObject& source) {
     storage->StoreSource(source);
-    PlayerController::OnBringSourceToFactorie.Invoke();
+    Carrier::OnBringSourceToFactorie.Invoke();
 }
 
 void Factorie::OnRemoveSource(fw::GameObject& source) {

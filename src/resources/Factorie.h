@@ -42,9 +42,9 @@ public:
     void UpdateData(FactorieData* newData);
     void Upgrade();
 
-    // Handler of PlayerController::OnMineCollect.
+    // Handler of Carrier::OnMineCollect.
     void ShowTutorial();
-    // Handler of PlayerController::OnBringSourceToFactorie.
+    // Handler of Carrier::OnBringSourceToFactorie.
     void HideTutorial();
 
     template <class T>

@@ -8,11 +8,11 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Random.h"
 #include "platform/tween/Tween.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 
 namespace Main::Scripts::GamePlay::MineSystem {
 
-using Player::PlayerController;
+using SourceSystem::Carrier;
 
 FW_REGISTER_COMPONENT(MineArea)
 
@@ -30,8 +30,8 @@ void MineArea::Awake() {
 
 void MineArea::OnEnable() {
     _subscriptions.Add(GameSignals::OnUpgradeGame, this, &MineArea::ValidateData);
-    _subscriptions.Add(PlayerController::OnWireSurround, this, &MineArea::ShowTutorial);
-    _subscriptions.Add(PlayerController::OnMineCollect, this, &MineArea::HideTutorial);
+    _subscriptions.Add(Carrier::OnWireSurround, this, &MineArea::ShowTutorial);
+    _subscriptions.Add(Carrier::OnMineCollect, this, &MineArea::HideTutorial);
 }
 
 void MineArea::OnDisable() { _subscriptions.Clear(); }

@@ -37,9 +37,9 @@ public:
     void MineOut();
     // Handler of GameSignals::OnUpgradeGame: `index` is the factory level reached.
     void ValidateData(int32_t index);
-    // Handler of PlayerController::OnWireSurround.
+    // Handler of Carrier::OnWireSurround.
     void ShowTutorial();
-    // Handler of PlayerController::OnMineCollect.
+    // Handler of Carrier::OnMineCollect.
     void HideTutorial();
 
     template <class T>
