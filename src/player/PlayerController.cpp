@@ -154,8 +154,7 @@ fw::GameObject* PlayerController::GetStackElement(SourceTypes type) {
 void PlayerController::UpgradeCapacity(int32_t level) {
     DataContainer* container = DataContainer::Instance();
     if (!container) return;
-    if (level == 3) capacityData = container->CapacityLvl3();
-    else if (level == 2) capacityData = container->CapacityLvl2();
+    if (DataContainer::IsUpgradeTier(level)) capacityData = container->CapacityForLevel(level);
 }
 
 void PlayerController::RestartStackAnimation(float intensity) {
@@ -287,13 +286,10 @@ void PlayerController::UpdateWire(int32_t level) {
     auto show = [this](size_t index, bool visible) {
         if (index < wires.size() && wires[index]) wires[index]->SetActive(visible);
     };
-    if (level == 2) {
-        show(0, false);
-        show(1, true);
-    } else if (level == 3) {
-        show(1, false);
-        show(2, true);
-    }
+    if (!DataContainer::IsUpgradeTier(level)) return;
+    const size_t reached = static_cast<size_t>(level - 1);
+    show(reached - 1, false);
+    show(reached, true);
 }
 
 // ---- turret

@@ -2,6 +2,7 @@
 
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
+#include "core/TierSwap.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -46,11 +47,10 @@ void Factorie::UpdateData(FactorieData* newData) {
 void Factorie::Upgrade() {
     DataContainer* container = DataContainer::Instance();
     const int32_t level = data->level;
-    if ((level == 1 || level == 2) && container) {
+    if (DataContainer::IsUpgradeTier(level + 1) && container) {
         const size_t from = static_cast<size_t>(level - 1);
-        data = level == 1 ? container->FactorieDataLvl2() : container->FactorieDataLvl3();
-        ResizeModel(from, 0.0f, 0.5f);
-        ResizeModel(from + 1, 1.0f, 1.0f);
+        data = container->FactorieDataForLevel(level + 1);
+        SwapTierModels(ModelTransform(from), ModelTransform(from + 1));
         if (from + 1 < models.size()) ActiveModel = models[from + 1];
     }
     // Labels first, so that everything listening to the new tier already reads the new record.
@@ -59,9 +59,9 @@ void Factorie::Upgrade() {
     GameSignals::OnUpgradeGame.Invoke(data->level);
 }
 
-void Factorie::ResizeModel(size_t index, float scale, float duration) {
-    if (index >= models.size() || !models[index]) return;
-    fw::Tweens::Scale(models[index]->transform(), scale, duration).SetEase(fw::Ease::EaseOutExpo);
+fw::Transform* Factorie::ModelTransform(size_t index) const {
+    FactorieModel* model = index < models.size() ? models[index].Get() : nullptr;
+    return model ? &model->transform() : nullptr;
 }
 
 void Factorie::ValidateTutorial() {

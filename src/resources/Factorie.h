@@ -60,5 +60,5 @@ public:
 private:
     fw::Subscriptions _subscriptions;
     void ValidateTutorial();
-    void ResizeModel(size_t index, float scale, float duration);
+    fw::Transform* ModelTransform(size_t index) const;
 };
