@@ -79,7 +79,8 @@ void PlayerController::Update() {
 
 void PlayerController::OnTriggerEnter(fw::Collider& other) {
     if (Source* source = other.GetComponent<Source>()) {
-        if (HasCapacity()) OnReceiveStackElement(*source);
+        // Only loose items: a spool lying in an output slot is the storage's to hand out.
+        if (source->IsLoose() && HasCapacity()) OnReceiveStackElement(*source);
         return;
     }
     // Entering a deposit that is resting must not start a swing that the next step would cancel.
@@ -109,7 +110,9 @@ bool PlayerController::HasCapacity() const {
 }
 
 void PlayerController::OnReceiveStackElement(Source& source) {
-    if (!source.IsInteractable) return;
+    // Once each: a looted item keeps its colliders until the end of the frame, and another of the
+    // player's colliders can report it again in the same step.
+    if (!source.IsInteractable || source.HasLooted()) return;
     source.Loot();
     stacks.emplace_back(source);
 
