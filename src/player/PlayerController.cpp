@@ -321,11 +321,24 @@ void PlayerController::OnStart() {
 void PlayerController::OnWin() {
     if (_movementBase) _movementBase->StopMovement();
     else fw::Log::Warning("You did not implement TovanMove!");
+    EndSwing();
 }
 
 void PlayerController::OnLose() {
     if (_movementBase) _movementBase->StopMovement();
     else fw::Log::Warning("You did not implement TovanMove!");
+    EndSwing();
+}
+
+void PlayerController::EndSwing() {
+    // The end of the game drops the attack layer to weight 0, and a layer of weight 0 fires no events:
+    // a swing still waiting for its hit would never hear it and would lock the attack for good. It is
+    // over without a hit; the attack is free again (unless the player is dead, which CanAttack checks).
+    if (!_onAttackAction || !_animationController) return;
+    if (!_subscriptions.Contains(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack))
+        return;  // the hit came; the cooldown already runs
+    _subscriptions.Remove(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack);
+    _onAttackAction = false;
 }
 
 void PlayerController::OnPressed() { _isPressed = true; }

@@ -137,6 +137,7 @@ public:
 private:
     fw::Subscriptions _subscriptions;
     fw::Routine StackAnimation(float intensity);
+    void EndSwing();
 
     glm::vec2 _direction{0.0f};     // the latest drag value, zeroed on release
     float _additiveValue = 0.0f;    // the release wobble, driven by tweens
