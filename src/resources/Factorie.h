@@ -45,9 +45,9 @@ public:
     void UpdateData(FactorieData* newData);
     void Upgrade();
 
-    // Handler of PlayerController::OnMineCollect.
+    // Handler of Carrier::OnMineCollect.
     void ShowTutorial();
-    // Handler of PlayerController::OnBringSourceToFactorie.
+    // Handler of Carrier::OnBringSourceToFactorie.
     void HideTutorial();
 
     template <class T>
@@ -64,5 +64,5 @@ public:
 private:
     fw::Subscriptions _subscriptions;
     void ValidateTutorial();
-    void ResizeModel(size_t index, float scale, float duration);
+    fw::Transform* ModelTransform(size_t index) const;
 };

@@ -37,9 +37,9 @@ public:
     void MineOut();
     // Handler of GameSignals::OnUpgradeGame: `index` is the factory level reached.
     void ValidateData(int32_t index);
-    // Handler of PlayerController::OnWireSurround.
+    // Handler of Carrier::OnWireSurround.
     void ShowTutorial();
-    // Handler of PlayerController::OnMineCollect.
+    // Handler of Carrier::OnMineCollect.
     void HideTutorial();
 
     template <class T>
@@ -55,7 +55,7 @@ private:
     void ValidateTutorial();
     // The hint: the first animator on this object or below it, inactive ones included.
     fw::Animator* TutorialAnimator() const;
-    void ResizeTierModel(size_t index, float scale, float duration);
+    fw::Transform* TierModel(size_t index) const;
 
     int32_t _status = 0;
     int32_t _mineLimit = 5;
