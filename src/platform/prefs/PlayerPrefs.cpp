@@ -59,28 +59,6 @@ bool Taken(const std::filesystem::path& file) {
     return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
 }
 
-// What stands at the path when it is not a file a store can live in (a folder, a device, a pipe), or
-// empty when it is a regular file or nothing at all. Such a path is never set aside: whatever it is, it
-// is not a damaged store, and a folder may hold anything. A pipe is not opened at all, since opening one
-// for reading waits for a writer.
-std::string NotAFile(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (error && status.type() != std::filesystem::file_type::not_found)
-        return fmt::format("it cannot be looked at: {}", error.message());
-    switch (status.type()) {
-        case std::filesystem::file_type::directory: return "it is a folder, not a file";
-        case std::filesystem::file_type::character:
-        case std::filesystem::file_type::block: return "it is a device, not a file";
-        case std::filesystem::file_type::fifo: return "it is a pipe, not a file";
-        case std::filesystem::file_type::socket: return "it is a socket, not a file";
-        case std::filesystem::file_type::regular:
-        case std::filesystem::file_type::not_found:
-        case std::filesystem::file_type::none: return "";
-        default: return "it is not a regular file";
-    }
-}
-
 // SQLite reads a file shorter than a page as an empty database and would write a store over it, so a
 // file that does not begin with SQLite's header is turned away before SQLite sees it. A file that cannot
 // be read passes, for SQLite to say why.
@@ -149,7 +127,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _path(std::move(f
     }
     const std::string name = _path.string();
     const bool existed = Taken(_path);
-    std::string why = NotAFile(_path);
+    // A folder, a device or a pipe at the path is never set aside: whatever it is, it is not a damaged
+    // store, and a folder may hold anything. It is not opened either (a pipe would wait for a writer).
+    std::error_code error;
+    std::string why = std::filesystem::exists(_path, error) ? Paths::WhyNotAFile(_path) : "";
     Outcome outcome = Outcome::Unavailable;
     if (why.empty()) {
         why = "it is not an SQLite database";

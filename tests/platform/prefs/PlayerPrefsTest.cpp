@@ -371,9 +371,9 @@ TEST_F(PreferenceStoreTest, APathThatIsNotAFileIsLeftAsItIsAndPlayGoesOnInMemory
     fs::create_symlink("/dev/null", device);
     const std::string before = Listing(dir);
 
-    ExpectPlayInMemory(folder, "it is a folder");
-    ExpectPlayInMemory(pipe, "it is a pipe");  // and no wait for a writer
-    ExpectPlayInMemory(device, "it is a device");
+    ExpectPlayInMemory(folder, "a folder, not a file");
+    ExpectPlayInMemory(pipe, "a pipe, not a file");  // and no wait for a writer
+    ExpectPlayInMemory(device, "a device, not a file");
     EXPECT_EQ(Listing(dir), before);
 }
 
