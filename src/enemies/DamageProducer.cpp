@@ -3,7 +3,7 @@
 #include "enemies/EnemyController.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 
 namespace Main::Scripts::GamePlay::DamageSystem {
 

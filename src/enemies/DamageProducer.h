@@ -5,15 +5,15 @@
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
 
-namespace Main::Scripts::GamePlay::Player {
-class PlayerController;
+namespace Main::Scripts::GamePlay::SourceSystem {
+class Carrier;
 }
 
 namespace Main::Scripts::GamePlay::DamageSystem {
 
 class DamageProducer : public fw::Behaviour {
 public:
-    fw::Ref<Main::Scripts::GamePlay::Player::PlayerController> player;
+    fw::Ref<Main::Scripts::GamePlay::SourceSystem::Carrier> player;  // the player
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {

@@ -19,12 +19,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 #include "wires/WireArea.h"
 
 namespace Main::Scripts::GamePlay::Enemy {
 
-using Player::PlayerController;
+using SourceSystem::Carrier;
 using WireSystem::WireArea;
 
 FW_REGISTER_COMPONENT(EnemyController)
@@ -95,7 +95,7 @@ void EnemyController::OnDeathAction(Effector /*effectorType*/) {
 }
 
 bool EnemyController::IsNearbyToPlayer() const {
-    const PlayerController* player = PlayerController::Instance();
+    const Carrier* player = Carrier::Instance();
     return player && glm::distance(transform().position(), player->transform().position()) < NearbyDistance;
 }
 
@@ -158,7 +158,7 @@ fw::Routine EnemyController::Process() {
 
     while (CanMove()) {
         if (IsNearbyToPlayer()) {
-            SetDestination(&PlayerController::Instance()->transform());
+            SetDestination(&Carrier::Instance()->transform());
             if (_agent) _agent->speed = ChaseSpeed;
             hasDestinationExpectPlayer = false;
             if (animationController) animationController->StartRunAnimation(true);

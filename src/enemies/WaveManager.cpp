@@ -7,9 +7,9 @@
 #include "platform/time/Random.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 
-using Main::Scripts::GamePlay::Player::PlayerController;
+using Main::Scripts::GamePlay::SourceSystem::Carrier;
 
 FW_REGISTER_COMPONENT(WaveManager)
 
@@ -34,7 +34,7 @@ fw::Transform* WaveManager::GetRandomPointTowardToBase() const {
 }
 
 glm::vec3 WaveManager::GetSpawnPoint() const {
-    const PlayerController* player = PlayerController::Instance();
+    const Carrier* player = Carrier::Instance();
     if (player && player->IsUsingTurret()) {
         const glm::vec3 centre = towardsToTurretPoint ? towardsToTurretPoint->position() : transform().position();
         // Drawn into locals so that the right-axis offset is always drawn first.
@@ -69,12 +69,12 @@ fw::Routine WaveManager::Wave() {
         ShowWaveText();
     }
 
-    const PlayerController* player = PlayerController::Instance();
+    const Carrier* player = Carrier::Instance();
     if ((player && player->HasDead()) || _waveIndex < static_cast<int32_t>(waves.size())) co_return;
     fw::Tweens::After(
         WinDelay,
         [] {
-            const PlayerController* current = PlayerController::Instance();
+            const Carrier* current = Carrier::Instance();
             if (current && current->HasDead()) return;
             GameManager::OnGameWin.Invoke();
         },

@@ -120,13 +120,13 @@ public:
     glm::vec3 GetElementEasedPosition(int32_t index) const;
 
     // ---- player operations
-    bool HasDead() const { return _hasDead; }
-    bool IsUsingTurret() const { return _isUsingTurret; }
-    void ApplyDamage(float damage, fw::Transform* instigator);
+    bool HasDead() const override { return _hasDead; }
+    bool IsUsingTurret() const override { return _isUsingTurret; }
+    void ApplyDamage(float damage, fw::Transform* instigator) override;
     void IncreaseHealth(float value);
     void UpdateProgress();
     bool CanAttack() const;
-    void AttackRequest();
+    void AttackRequest() override;
     bool CanMine() const;
     void UpdateMineStatus(bool status, MineArea* mineArea);
     void SetWeaponVisibility(bool state);

@@ -1,7 +1,7 @@
 #pragma once
 // The carrier of the item stack, as the world below the player sees it: the stack's look-ups that the
 // factories and the trash call, and the three process-wide events of the player that deposits,
-// factories and the tutorial hear. `PlayerController` (player/) is the one carrier; it derives from
+// factories and the tutorial hear, and what enemies and waves ask of the player. `PlayerController` (player/) is the one carrier; it derives from
 // this class, so the events keep their names there (`PlayerController::OnMineCollect` is this event),
 // and `PlayerController::Instance()` is the carrier's lookup.
 //
@@ -37,6 +37,16 @@ public:
     virtual fw::Transform* GetFirstSource() = 0;
     // The highest item of that kind, taken out of the stack and off its parent (keeping its world pose).
     virtual fw::GameObject* GetStackElement(SourceTypes type) = 0;
+
+    // What the enemies and the waves need of the player.
+    // True once its health has run out.
+    virtual bool HasDead() const = 0;
+    // True while it mans the turret: it takes no damage then.
+    virtual bool IsUsingTurret() const = 0;
+    // Drains health; below 0 the player dies and the level is lost.
+    virtual void ApplyDamage(float damage, fw::Transform* instigator) = 0;
+    // Starts a swing if the player can attack.
+    virtual void AttackRequest() = 0;
 };
 
 }  // namespace Main::Scripts::GamePlay::SourceSystem
