@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "core/FactorieData.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
 #include "resources/FactorieInput.h"
 #include "resources/FactorieModel.h"
 #include "resources/FactorieProcessor.h"
 #include "resources/FactorieStorage.h"
+#include "resources/FactorieUpgradeLabels.h"
 
-class FactorieUpgrade;
 
 class Factorie : public fw::Behaviour {
 public:
@@ -23,7 +24,7 @@ public:
     fw::Ref<FactorieInput> input;
     fw::Ref<FactorieStorage> storage;  // the input side
     fw::Ref<FactorieStorage> output;
-    fw::Ref<FactorieUpgrade> upgrade;  // the factory's upgrade pad
+    fw::Ref<FactorieUpgradeLabels> upgrade;  // the factory's upgrade pad
     fw::Ref<FactorieProcessor> processor;
     std::vector<fw::Ref<FactorieModel>> models;  // the machine of levels 1, 2 and 3
 
@@ -44,9 +45,9 @@ public:
     void UpdateData(FactorieData* newData);
     void Upgrade();
 
-    // Handler of PlayerController::OnMineCollect.
+    // Handler of Carrier::OnMineCollect.
     void ShowTutorial();
-    // Handler of PlayerController::OnBringSourceToFactorie.
+    // Handler of Carrier::OnBringSourceToFactorie.
     void HideTutorial();
 
     template <class T>
@@ -61,6 +62,7 @@ public:
     }
 
 private:
+    fw::Subscriptions _subscriptions;
     void ValidateTutorial();
-    void ResizeModel(size_t index, float scale, float duration);
+    fw::Transform* ModelTransform(size_t index) const;
 };

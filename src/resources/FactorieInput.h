@@ -7,8 +7,8 @@
 
 class Factorie;
 
-namespace Main::Scripts::GamePlay::Player {
-class PlayerController;
+namespace Main::Scripts::GamePlay::SourceSystem {
+class Carrier;
 }
 
 namespace Main::Scripts::GamePlay::FactorieSystem {
@@ -25,7 +25,7 @@ public:
     }
 
 private:
-    void ExecuteCooldown(Player::PlayerController& player);
+    void ExecuteCooldown(SourceSystem::Carrier& player);
 
     // Seconds until the next item may be taken; it keeps running down where it stopped when the player
     // comes back.

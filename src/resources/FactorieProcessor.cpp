@@ -31,8 +31,8 @@ void FactorieProcessor::StartProcess() {
 
     FactorieModel* model = ActiveModel();
     _processModel = model;
-    model->OnSourceChangeFrame.Add(this, &FactorieProcessor::OnSourceChange);
-    model->OnAnimationComplete.Add(this, &FactorieProcessor::OnCompleteProcess);
+    _subscriptions.Add(*model, model->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
+    _subscriptions.Add(*model, model->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
 
     fw::Tweens::Move(raw->transform(), model->InitialTarget()->position(), factorie->Data()->interval)
         .OnComplete([this, self = fw::Ref<FactorieProcessor>(this)] {
@@ -40,10 +40,10 @@ void FactorieProcessor::StartProcess() {
             if (!self) return;
             FactorieModel* active = ActiveModel();
             if (FactorieModel* waited = _processModel.Get(); waited && waited != active) {
-                waited->OnSourceChangeFrame.Remove(this, &FactorieProcessor::OnSourceChange);
-                waited->OnAnimationComplete.Remove(this, &FactorieProcessor::OnCompleteProcess);
-                active->OnSourceChangeFrame.Add(this, &FactorieProcessor::OnSourceChange);
-                active->OnAnimationComplete.Add(this, &FactorieProcessor::OnCompleteProcess);
+                _subscriptions.Remove(waited->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
+                _subscriptions.Remove(waited->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
+                _subscriptions.Add(*active, active->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
+                _subscriptions.Add(*active, active->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
                 _processModel = active;
             }
             active->PlayAnimation();
@@ -53,7 +53,7 @@ void FactorieProcessor::StartProcess() {
 
 void FactorieProcessor::OnSourceChange() {
     if (FactorieModel* model = _processModel.Get())
-        model->OnSourceChangeFrame.Remove(this, &FactorieProcessor::OnSourceChange);
+        _subscriptions.Remove(model->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
 
     if (Source* ore = _inputSource.Get()) {
         // The ore is named by the callback, not read from _inputSource when it fires: the next item can
@@ -80,7 +80,7 @@ void FactorieProcessor::OnSourceChange() {
 
 void FactorieProcessor::OnCompleteProcess() {
     if (FactorieModel* model = _processModel.Get())
-        model->OnAnimationComplete.Remove(this, &FactorieProcessor::OnCompleteProcess);
+        _subscriptions.Remove(model->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
     _processModel = nullptr;
 
     if (Source* finished = _outputSource.Get()) {

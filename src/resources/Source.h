@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/SourceData.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
@@ -47,6 +48,7 @@ public:
     }
 
 private:
+    fw::Subscriptions _subscriptions;
     fw::Transform* ActiveModel() const;
 
     bool _hasLooted = false;

@@ -5,7 +5,8 @@
 // &T::Handler) takes out exactly what Add(owner, &T::Handler) put in. Invoke calls a snapshot of the list
 // in subscription order; a handler removed during the invocation is not called afterwards if it was not
 // yet reached, and an owner destroyed meanwhile is skipped. Raising an event without handlers does
-// nothing. Components add their handlers in OnEnable and remove the same ones in OnDisable.
+// nothing. Components do not call Add / Remove themselves: they subscribe through their one
+// fw::Subscriptions list (Subscriptions.h), which removes exactly what it added.
 
 #include <array>
 #include <cstring>
