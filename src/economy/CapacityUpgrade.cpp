@@ -8,13 +8,13 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/tween/Tween.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 
 namespace Main::Scripts::GamePlay::CapacityUpgrade {
 
 FW_REGISTER_COMPONENT(CapacityUpgrade)
 
-using Player::PlayerController;
+using SourceSystem::Carrier;
 
 void CapacityUpgrade::Start() { ValidateContent(); }
 
@@ -25,7 +25,7 @@ void CapacityUpgrade::ValidateContent() {
 }
 
 void CapacityUpgrade::OnTriggerEnter(fw::Collider& other) {
-    if (!other.GetComponent<PlayerController>()) return;
+    if (!other.GetComponent<Carrier>()) return;
     if (!_canUpgrade || !data || !data->isUpgradable) return;
     // Checked on entry only: money earned while standing here needs a step off and on again.
     MoneyManager* wallet = MoneyManager::Instance();
@@ -49,10 +49,7 @@ fw::Routine CapacityUpgrade::StartAction() {
 void CapacityUpgrade::Upgrade() {
     if (model) fw::Tweens::ShakeRotation(*model, 0.5f, glm::vec3(10.0f), 10, 25.0f, true);
     if (DataContainer* container = DataContainer::Instance()) {
-        CapacityData* next = data->level == 1 ? container->CapacityLvl2()
-                             : data->level == 2 ? container->CapacityLvl3()
-                                                : nullptr;
-        if (next) data = next;
+        if (DataContainer::IsUpgradeTier(data->level + 1)) data = container->CapacityForLevel(data->level + 1);
     }
     ValidateContent();
     GameSignals::OnUpgradeCapacity.Invoke(data->level);

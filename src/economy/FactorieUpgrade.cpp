@@ -6,12 +6,12 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 #include "resources/Factorie.h"
 
 FW_REGISTER_COMPONENT(FactorieUpgrade)
 
-using Main::Scripts::GamePlay::Player::PlayerController;
+using Main::Scripts::GamePlay::SourceSystem::Carrier;
 
 void FactorieUpgrade::Awake() {
     if (!factorie) fw::Log::Error("{}: FactorieUpgrade.factorie is not set; the pad sells nothing", gameObject().name);
@@ -27,7 +27,7 @@ void FactorieUpgrade::ValidateContent() {
 }
 
 void FactorieUpgrade::OnTriggerEnter(fw::Collider& other) {
-    if (!other.GetComponent<PlayerController>()) return;
+    if (!other.GetComponent<Carrier>()) return;
     const FactorieData* record = factorie ? factorie->Data() : nullptr;
     if (!_canUpgrade || !record || !record->isUpgradable) return;
     // Checked on entry only: money earned while standing here needs a step off and on again.

@@ -2,7 +2,8 @@
 // A factory's upgrade pad: walked onto with enough money, it takes the factory's price in four
 // instalments and raises the factory one level, which moves the whole game to the next tier.
 
-#include "platform/object/Component.h"
+#include "platform/event/Subscriptions.h"
+#include "resources/FactorieUpgradeLabels.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/routine/Routine.h"
 
@@ -13,7 +14,7 @@ class ParticleSystem;
 class Text;
 }  // namespace fw
 
-class FactorieUpgrade : public fw::Behaviour {
+class FactorieUpgrade : public FactorieUpgradeLabels {
 public:
     // Its Data is the pad's record. Set where the pad is placed (the factory template places its own), so
     // it is not required in the pad's template.
@@ -38,7 +39,7 @@ public:
     void Start() override;
     void OnTriggerEnter(fw::Collider& other) override;
 
-    void ValidateContent();
+    void ValidateContent() override;
 
 private:
     fw::Routine StartAction();

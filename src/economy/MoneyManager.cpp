@@ -30,14 +30,11 @@ std::string Balance(float value) { return fmt::format("{:.1f}", value); }
 void MoneyManager::Awake() { InitializeMoneySystem(); }
 
 void MoneyManager::OnEnable() {
-    GameManager::OnGameWin.Add(this, &MoneyManager::OnGameWin);
-    GameManager::OnGameLose.Add(this, &MoneyManager::OnGameLose);
+    _subscriptions.Add(GameManager::OnGameWin, this, &MoneyManager::OnGameWin);
+    _subscriptions.Add(GameManager::OnGameLose, this, &MoneyManager::OnGameLose);
 }
 
-void MoneyManager::OnDisable() {
-    GameManager::OnGameWin.Remove(this, &MoneyManager::OnGameWin);
-    GameManager::OnGameLose.Remove(this, &MoneyManager::OnGameLose);
-}
+void MoneyManager::OnDisable() { _subscriptions.Clear(); }
 
 void MoneyManager::OnMoneyAction(glm::vec3 worldPosition, bool shouldUIAnimate, float targetAmount,
                                  bool isDirectAction) {

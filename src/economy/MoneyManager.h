@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Singleton.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/tween/Tween.h"
@@ -72,6 +73,7 @@ private:
     void InitializeMoneySystem();
     void SpawnLabel(glm::vec3 worldPosition, float targetAmount);
 
+    fw::Subscriptions _subscriptions;
     fw::TweenHandle _moneyAnimation;
     float _currentMoney = 0.0f;
 };

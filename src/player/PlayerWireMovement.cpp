@@ -35,16 +35,12 @@ void PlayerWireMovement::Awake() {
 }
 
 void PlayerWireMovement::OnEnable() {
-    InputBase::OnInputPressed.Add(this, &PlayerWireMovement::OnPressed);
-    InputBase::OnInputReleased.Add(this, &PlayerWireMovement::OnReleased);
-    InputBase::OnInputDrag.Add(this, &PlayerWireMovement::OnDrag);
+    _subscriptions.Add(InputBase::OnInputPressed, this, &PlayerWireMovement::OnPressed);
+    _subscriptions.Add(InputBase::OnInputReleased, this, &PlayerWireMovement::OnReleased);
+    _subscriptions.Add(InputBase::OnInputDrag, this, &PlayerWireMovement::OnDrag);
 }
 
-void PlayerWireMovement::OnDisable() {
-    InputBase::OnInputPressed.Remove(this, &PlayerWireMovement::OnPressed);
-    InputBase::OnInputReleased.Remove(this, &PlayerWireMovement::OnReleased);
-    InputBase::OnInputDrag.Remove(this, &PlayerWireMovement::OnDrag);
-}
+void PlayerWireMovement::OnDisable() { _subscriptions.Clear(); }
 
 void PlayerWireMovement::Update() {
     if (_isPressed) return;

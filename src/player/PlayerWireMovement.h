@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
@@ -85,6 +86,7 @@ private:
     void SlideModels(float x);
     void ScaleWireModel(glm::vec3 to, float duration);
 
+    fw::Subscriptions _subscriptions;
     fw::TweenHandle _movementAnimation;
     fw::TweenHandle _wireTurnAnimation;
     fw::TweenHandle _generalWireAnimation;

@@ -3,7 +3,6 @@
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
 #include "core/TierSwap.h"
-#include "economy/FactorieUpgrade.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -12,8 +12,8 @@
 #include "resources/FactorieModel.h"
 #include "resources/FactorieProcessor.h"
 #include "resources/FactorieStorage.h"
+#include "resources/FactorieUpgradeLabels.h"
 
-class FactorieUpgrade;
 
 class Factorie : public fw::Behaviour {
 public:
@@ -24,7 +24,7 @@ public:
     fw::Ref<FactorieInput> input;
     fw::Ref<FactorieStorage> storage;  // the input side
     fw::Ref<FactorieStorage> output;
-    fw::Ref<FactorieUpgrade> upgrade;  // the factory's upgrade pad
+    fw::Ref<FactorieUpgradeLabels> upgrade;  // the factory's upgrade pad
     fw::Ref<FactorieProcessor> processor;
     std::vector<fw::Ref<FactorieModel>> models;  // the machine of levels 1, 2 and 3
 

@@ -4,6 +4,7 @@
 
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
+#include "core/TierSwap.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -37,9 +38,9 @@ void WireArea::Awake() {
 
 void WireArea::Start() { ShowRequiredAmount(); }
 
-void WireArea::OnEnable() { GameSignals::OnUpgradeGame.Add(this, &WireArea::ValidateData); }
+void WireArea::OnEnable() { _subscriptions.Add(GameSignals::OnUpgradeGame, this, &WireArea::ValidateData); }
 
-void WireArea::OnDisable() { GameSignals::OnUpgradeGame.Remove(this, &WireArea::ValidateData); }
+void WireArea::OnDisable() { _subscriptions.Clear(); }
 
 void WireArea::OnReceiveDamage() {
     if (_wireHealth <= 0) return;
@@ -77,16 +78,15 @@ void WireArea::SetColliderTrigger(bool state) {
 
 void WireArea::ValidateData(int32_t index) {
     const float grow = wireAreaData.wireData.Grow();
-    if (index == 2 || index == 3) {
+    if (DataContainer::IsUpgradeTier(index)) {
         const size_t k = static_cast<size_t>(index - 1);
         DataContainer* container = DataContainer::Instance();
-        if (container) sourceWire = index == 2 ? container->WireLvl2() : container->WireLvl3();
+        if (container) sourceWire = container->WireForLevel(index);
         if (WireManager* manager = WireManager::Instance())
             wireAreaData.damageLimit =
                 index == 2 ? manager->WireStabilityLevel2() : manager->WireStabilityLevel3();
         wireAreaData.fixData.amount = 1;
-        ResizeLevelModel(k - 1, 0.0f, 0.5f);
-        ResizeLevelModel(k, 1.0f, 1.0f);
+        SwapTierModels(LevelTransform(k - 1), LevelTransform(k));
         if (k < wireLevels.size() && wireLevels[k]) {
             const std::vector<fw::MeshRenderer*> renderers =
                 wireLevels[k]->GetComponentsInChildren<fw::MeshRenderer>();
@@ -108,9 +108,9 @@ void WireArea::ScaleBadge(glm::vec3 to) {
     if (canvas) fw::Tweens::Scale(canvas->transform(), to, 1.0f).SetEase(fw::Ease::EaseOutExpo);
 }
 
-void WireArea::ResizeLevelModel(size_t index, float scale, float duration) {
-    if (index >= wireLevels.size() || !wireLevels[index]) return;
-    fw::Tweens::Scale(wireLevels[index]->transform(), scale, duration).SetEase(fw::Ease::EaseOutExpo);
+fw::Transform* WireArea::LevelTransform(size_t index) const {
+    fw::GameObject* model = index < wireLevels.size() ? wireLevels[index].Get() : nullptr;
+    return model ? &model->transform() : nullptr;
 }
 
 }  // namespace Main::Scripts::GamePlay::WireSystem

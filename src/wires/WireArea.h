@@ -13,6 +13,7 @@
 
 #include "core/SourceData.h"
 #include "platform/assets/AssetRefs.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/tween/Tween.h"
@@ -75,8 +76,9 @@ private:
     void ValidateData(int32_t index);
     void ShowRequiredAmount();
     void ScaleBadge(glm::vec3 to);
-    void ResizeLevelModel(size_t index, float scale, float duration);
+    fw::Transform* LevelTransform(size_t index) const;
 
+    fw::Subscriptions _subscriptions;
     int32_t _wireHealth = 0;
     bool _isInteractable = false;
     glm::vec3 _initialScale{0.0f};
