@@ -20,6 +20,8 @@ class IndicationManager : public fw::Singleton<IndicationManager> {
 public:
     fw::Ref<fw::Canvas> canvas;                      // the HUD canvas: parent and screen area
     std::vector<fw::Ref<TargetIndicator>> targetIndicators;  // in registration order
+    // The camera that places the indicators; left empty, the main camera of the moment (each level
+    // layout brings its own).
     fw::Ref<fw::Camera> MainCamera;
     fw::Ref<fw::GameObject> enemyIndicator;          // template for targets with isWire false
     fw::Ref<fw::GameObject> wireIndicator;           // template for targets with isWire true
@@ -27,7 +29,7 @@ public:
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("canvas", &IndicationManager::canvas).Required()
-            .Field("MainCamera", &IndicationManager::MainCamera).Required()
+            .Field("MainCamera", &IndicationManager::MainCamera)
             .Field("enemyIndicator", &IndicationManager::enemyIndicator).Required()
             .Field("wireIndicator", &IndicationManager::wireIndicator).Required();
     }

@@ -4,6 +4,7 @@
 
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
+#include "guidance/IndicationManager.h"
 #include "core/TierSwap.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -56,6 +57,8 @@ void WireArea::OnReceiveDamage() {
     wireAreaData.isBroken = true;
     _isInteractable = true;
     ScaleBadge(_initialScale);
+    if (IndicationManager* indication = IndicationManager::Instance())
+        indication->AddTargetIndicator(&gameObject(), true);
 }
 
 void WireArea::OnFix() {
@@ -64,6 +67,8 @@ void WireArea::OnFix() {
     _wireHealth = wireAreaData.damageLimit;
     SetColliderStatus(true);
     ScaleBadge(glm::vec3(0.0f));
+    if (IndicationManager* indication = IndicationManager::Instance())
+        indication->RemoveTargetIndication(&gameObject());
 }
 
 void WireArea::OnInteraction() { _isInteractable = false; }
