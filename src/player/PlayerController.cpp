@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/GameSignals.h"
 #include "enemies/EnemyController.h"
+#include "enemies/WaveManager.h"
 #include "input/InputBase.h"
 #include "movement/MoveBase.h"
 #include "platform/log/Log.h"
@@ -331,6 +332,7 @@ void PlayerController::UpdateWire(int32_t level) {
 void PlayerController::OnStartInteraction() {
     if (_movementBase) _movementBase->StopMovement();
     _isUsingTurret = true;
+    if (WaveManager* waves = WaveManager::Instance()) waves->StartTurretWave();
 }
 
 void PlayerController::OnInteraction() {
@@ -341,6 +343,7 @@ void PlayerController::OnCompleteInteraction() {
     if (_movementBase) _movementBase->StartMovement();
     _isUsingTurret = false;
     if (character) character->SetActive(true);
+    if (WaveManager* waves = WaveManager::Instance()) waves->CompleteTurretWave();
 }
 
 // ---- handlers

@@ -1,0 +1,81 @@
+#include "turret/TurretArea.h"
+
+#include <fmt/format.h>
+
+#include "economy/MoneyManager.h"
+#include "economy/UpgradePad.h"
+#include "platform/object/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "turret/TurretController.h"
+
+FW_REGISTER_COMPONENT(TurretArea)
+
+using Main::Scripts::GamePlay::Player::PlayerController;
+
+void TurretArea::OnEnable() {
+    if (!turretController) return;
+    _subscriptions.Add(*turretController, turretController->OnCooldownStart, this, &TurretArea::HideUseArea);
+    _subscriptions.Add(*turretController, turretController->OnCooldownComplete, this, &TurretArea::ShowUseArea);
+}
+
+void TurretArea::OnDisable() { _subscriptions.Clear(); }
+
+void TurretArea::Start() { ValidateContent(); }
+
+void TurretArea::ValidateContent() {
+    const MoneyManager* wallet = MoneyManager::Instance();
+    if (moneyText && wallet) moneyText->text = fmt::format("${0}", wallet->TurretUnlockAmount());
+}
+
+void TurretArea::OnTriggerEnter(fw::Collider& other) {
+    if (!other.GetComponent<PlayerController>()) return;
+    MoneyManager* wallet = MoneyManager::Instance();
+    if (!wallet || !wallet->HasEnoughBudget(static_cast<float>(wallet->TurretUnlockAmount()))) return;
+    // Without its volume the pad hears nobody again: the turret is bought once.
+    if (fw::Collider* volume = GetComponent<fw::Collider>()) fw::Destroy(volume);
+    _purchase = StartRoutine(StartAction());
+}
+
+fw::Routine TurretArea::StartAction() {
+    int32_t iterationCount = 0;
+    const MoneyManager* wallet = MoneyManager::Instance();
+    const int32_t amountCycle = (wallet ? wallet->TurretUnlockAmount() : 0) / UpgradePad::Instalments;
+    while (iterationCount < UpgradePad::Instalments) {
+        const glm::vec3 from = startArea ? startArea->position() : transform().position();
+        UpgradePad::PayInstalment(from, amountCycle, vfx.Get());
+        co_await fw::Wait(UpgradePad::InstalmentInterval);
+        ++iterationCount;
+    }
+    Upgrade();
+    UpgradePad::SinkVfx(vfx.Get());
+}
+
+void TurretArea::Upgrade() {
+    if (startArea) fw::Tweens::Scale(*startArea, 0.0f, UnlockDuration).SetEase(fw::Ease::EaseOutExpo);
+    if (useArea) fw::Tweens::Scale(*useArea, UseAreaScale, UnlockDuration).SetEase(fw::Ease::EaseOutExpo);
+    fw::Ref<TurretController> gun = turretController;
+    if (modelSocket) {
+        fw::Tweens::Scale(*modelSocket, ModelScale, UnlockDuration)
+            .SetEase(fw::Ease::EaseOutExpo)
+            .OnComplete([gun] {
+                if (gun) gun->SetInteractionStatus(true);
+            });
+    } else if (gun) {
+        gun->SetInteractionStatus(true);
+    }
+    if (fw::Rigidbody* body = GetComponent<fw::Rigidbody>()) fw::Destroy(body);
+    if (fw::Collider* volume = GetComponent<fw::Collider>()) fw::Destroy(volume);
+}
+
+void TurretArea::HideUseArea() {
+    if (useArea) fw::Tweens::Scale(*useArea, 0.0f, UseAreaDuration).SetEase(fw::Ease::EaseOutExpo);
+}
+
+void TurretArea::ShowUseArea() {
+    if (useArea) fw::Tweens::Scale(*useArea, UseAreaScale, UseAreaDuration).SetEase(fw::Ease::EaseOutExpo);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The turret's purchase pad. The turret starts locked; stepping on the pad with the price in the wallet
+// pays it in four quick instalments, then the pad marker shrinks away, the turret grows into place and
+// the ring of its use area opens, and from then on the player can enter the turret. Afterwards the pad
+// only mirrors the turret's cooldown: the ring closes while it cools down and opens when it is ready.
+// The purchase is made once per level and nothing of it is stored.
+
+#include <cstdint>
+
+#include "platform/event/Subscriptions.h"
+#include "platform/object/Component.h"
+#include "platform/object/Transform.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/routine/Routine.h"
+
+class TurretController;
+
+namespace fw {
+class ParticleSystem;
+class Text;
+}  // namespace fw
+
+class TurretArea : public fw::Behaviour {
+public:
+    fw::Ref<fw::Transform> modelSocket;          // holds the turret model; grows in when bought
+    fw::Ref<TurretController> turretController;  // the gun this pad unlocks
+    fw::Ref<fw::ParticleSystem> vfx;             // a burst per instalment; sinks away after the purchase
+    fw::Ref<fw::Transform> useArea;              // the ring where the player enters the turret
+    fw::Ref<fw::Transform> startArea;            // the pad marker; the money flies from it
+    fw::Ref<fw::Text> moneyText;                 // the price
+
+    // The scales the model, the ring and the marker tween to.
+    static constexpr float ModelScale = 1.25f;
+    static constexpr float UseAreaScale = 25.0f;
+    static constexpr float UnlockDuration = 1.0f;
+    static constexpr float UseAreaDuration = 0.5f;
+
+    template <class T>
+    static void Reflect(fw::TypeBuilder<T>& t) {
+        t.Field("modelSocket", &TurretArea::modelSocket)
+            .Field("turretController", &TurretArea::turretController).Required()
+            .Field("vfx", &TurretArea::vfx)
+            .Field("useArea", &TurretArea::useArea)
+            .Field("startArea", &TurretArea::startArea)
+            .Field("moneyText", &TurretArea::moneyText);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnTriggerEnter(fw::Collider& other) override;
+
+    void ValidateContent();
+    void Upgrade();
+    void HideUseArea();
+    void ShowUseArea();
+
+    bool IsBuying() const { return _purchase.IsRunning(); }
+
+private:
+    fw::Routine StartAction();
+
+    fw::Subscriptions _subscriptions;
+    fw::RoutineHandle _purchase;
+};
