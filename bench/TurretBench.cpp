@@ -2,12 +2,11 @@
 // of 100 enemies alive, the turret bought and manned, its wave of 20 coming in front of the gun and the
 // gun firing with the finger held, through all 25 shots of the use. Each frame of 1/60 s is timed on a
 // steady clock; one result line:
-//   fencewright-turret frames=.. mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. shots=.. enemies_at_start=..
+//   fencewright-turret frames=.. mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. rss_mb=.. shots=.. enemies_at_start=..
 //   enemies_at_end=.. turret_wave=..
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -15,6 +14,7 @@
 
 #include <fmt/core.h>
 
+#include "FrameStats.h"
 #include "core/StateManager.h"
 #include "economy/MoneyManager.h"
 #include "enemies/EnemyController.h"
@@ -39,12 +39,6 @@ using Main::Scripts::GamePlay::Player::PlayerController;
 constexpr int32_t RegularEnemies = 100;
 // The use: the second of the entry, then 25 shots a second apart, and a little after the last.
 constexpr int32_t TimedFrames = 26 * 60;
-
-// Nearest rank: the smallest sample with at least p percent of the samples at or below it.
-double Percentile(const std::vector<double>& sorted, double percent) {
-    const auto rank = size_t(std::ceil(percent / 100.0 * double(sorted.size())));
-    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
-}
 
 int32_t Living(fw::Scene& scene) {
     int32_t count = 0;
@@ -123,10 +117,10 @@ int main() {
     for (double ms : frameMs) total += ms;
     std::vector<double> sorted = frameMs;
     std::sort(sorted.begin(), sorted.end());
-    fmt::print("fencewright-turret frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} shots={} "
+    fmt::print("fencewright-turret frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} rss_mb={:.1f} shots={} "
                "enemies_at_start={} enemies_at_end={} turret_wave={}\n",
-               TimedFrames, total / double(TimedFrames), Percentile(sorted, 50.0), Percentile(sorted, 99.0),
-               sorted.back(), shots, enemiesAtStart, Living(scene), turretWave);
+               TimedFrames, total / double(TimedFrames), fw::bench::Percentile(sorted, 50.0), fw::bench::Percentile(sorted, 99.0),
+               sorted.back(), fw::bench::PeakResidentMegabytes(), shots, enemiesAtStart, Living(scene), turretWave);
     std::fflush(stdout);
     fw::Engine::Reset();
     fw::PlayerPrefs::Close();
