@@ -4,6 +4,7 @@
 
 #include "economy/MoneyManager.h"
 #include "economy/UpgradePad.h"
+#include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -16,6 +17,11 @@
 FW_REGISTER_COMPONENT(TurretArea)
 
 using Main::Scripts::GamePlay::Player::PlayerController;
+
+void TurretArea::Awake() {
+    if (!GetComponent<fw::Collider>())
+        fw::Log::Error("{}: TurretArea has no collider on its object to be stepped on", gameObject().name);
+}
 
 void TurretArea::OnEnable() {
     if (!turretController) return;
