@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DataContainer.h"
 #include "core/GameManager.h"
 #include "core/SourceData.h"
 #include "movement/MoveBase.h"
@@ -78,4 +79,24 @@ TEST_F(FenceRepair, WalkingIntoABrokenSegmentWithTwoSpoolsSpendsOneAndMakesItWho
     EXPECT_LT(glm::length(player->transform().position() - segment->WireAreaData().endPosition->position()), 1e-3f);
     Frames(60);
     EXPECT_EQ(Spools(wire.type), 1);
+}
+
+TEST_F(FenceRepair, AWireOfAnotherKindRepairsNothingAndASecondEntryDuringARepairSpendsNoMore) {
+    LoadGame();
+    WireArea* segment = Main::Scripts::GamePlay::WireSystem::WireDebug::BreakFirstWholeSegment();
+    ASSERT_NE(segment, nullptr);
+    DataContainer* data = DataContainer::Instance();
+    GiveSpool(*data->WireLvl2());
+    player->OnWireAround(*segment);
+    EXPECT_FALSE(walk->IsWalking());
+    EXPECT_TRUE(segment->IsInteractable());
+    EXPECT_EQ(Spools(data->WireLvl2()->type), 1);
+
+    GiveSpool(*data->WireLvl1());
+    GiveSpool(*data->WireLvl1());
+    player->OnWireAround(*segment);
+    player->OnWireAround(*segment);
+    EXPECT_TRUE(walk->IsWalking());
+    EXPECT_EQ(Spools(data->WireLvl1()->type), 1);
+    EXPECT_EQ(Spools(data->WireLvl2()->type), 1);
 }
