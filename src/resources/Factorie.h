@@ -49,12 +49,12 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("data", &Factorie::data)
+        t.Field("data", &Factorie::data).Required()
             .Field("input", &Factorie::input)
-            .Field("storage", &Factorie::storage)
-            .Field("output", &Factorie::output)
+            .Field("storage", &Factorie::storage).Required()
+            .Field("output", &Factorie::output).Required()
             .Field("processor", &Factorie::processor)
-            .Field("models", &Factorie::models);
+            .Field("models", &Factorie::models).Required();
     }
 
 private:
