@@ -82,7 +82,8 @@ void PlayerController::Update() {
 
 void PlayerController::OnTriggerEnter(fw::Collider& other) {
     if (Source* source = other.GetComponent<Source>()) {
-        if (HasCapacity()) OnReceiveStackElement(*source);
+        // Only loose items: a spool lying in an output slot is the storage's to hand out.
+        if (source->IsLoose() && HasCapacity()) OnReceiveStackElement(*source);
         return;
     }
     // Entering a deposit that is resting must not start a swing that the next step would cancel.
@@ -115,7 +116,9 @@ bool PlayerController::HasCapacity() const {
 }
 
 void PlayerController::OnReceiveStackElement(Source& source) {
-    if (!source.IsInteractable) return;
+    // Once each: a looted item keeps its colliders until the end of the frame, and another of the
+    // player's colliders can report it again in the same step.
+    if (!source.IsInteractable || source.HasLooted()) return;
     source.Loot();
     stacks.emplace_back(source);
 
@@ -340,11 +343,24 @@ void PlayerController::OnStart() {
 void PlayerController::OnWin() {
     if (_movementBase) _movementBase->StopMovement();
     else fw::Log::Warning("You did not implement TovanMove!");
+    EndSwing();
 }
 
 void PlayerController::OnLose() {
     if (_movementBase) _movementBase->StopMovement();
     else fw::Log::Warning("You did not implement TovanMove!");
+    EndSwing();
+}
+
+void PlayerController::EndSwing() {
+    // The end of the game drops the attack layer to weight 0, and a layer of weight 0 fires no events:
+    // a swing still waiting for its hit would never hear it and would lock the attack for good. It is
+    // over without a hit; the attack is free again (unless the player is dead, which CanAttack checks).
+    if (!_onAttackAction || !_animationController) return;
+    if (!_subscriptions.Contains(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack))
+        return;  // the hit came; the cooldown already runs
+    _subscriptions.Remove(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack);
+    _onAttackAction = false;
 }
 
 void PlayerController::OnPressed() { _isPressed = true; }

@@ -75,11 +75,11 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("stackSocket", &PlayerController::stackSocket)
+        t.Field("stackSocket", &PlayerController::stackSocket).Required()
             .Field("easeType", &PlayerController::easeType)
             .Field("stackAnimationOffset", &PlayerController::stackAnimationOffset)
             .Field("animationSpeed", &PlayerController::animationSpeed)
-            .Field("capacityData", &PlayerController::capacityData)
+            .Field("capacityData", &PlayerController::capacityData).Required()
             .Field("digWeapon", &PlayerController::digWeapon)
             .Field("wires", &PlayerController::wires)
             .Field("health", &PlayerController::health)
@@ -145,6 +145,7 @@ public:
 private:
     fw::Subscriptions _subscriptions;
     fw::Routine StackAnimation(float intensity);
+    void EndSwing();
 
     glm::vec2 _direction{0.0f};     // the latest drag value, zeroed on release
     float _additiveValue = 0.0f;    // the release wobble, driven by tweens

@@ -70,6 +70,12 @@ TEST(AssetsFolder, EachBrokenExampleGivesItsOneMessage) {
         {"path_leaves_folder.json",
          "broken/path_leaves_folder.json:/fields/inputSource/asset: '../../etc/passwd': the path leaves the asset folder"},
         {"missing_asset.json", "broken/missing_asset.json:/fields/inputSource/asset: 'data/ore_gold.json': no such file"},
+        {"template_reference_left_empty.json",
+         "broken/template_reference_left_empty.json:/root/components/1/fields/targetPoint: required, but not set"},
+        {"data_reference_left_empty.json",
+         "broken/data_reference_left_empty.json:/fields/outputSource: required, but not set"},
+        {"list_entry_left_empty.json",
+         "broken/list_entry_left_empty.json:/objects/0/components/0/fields/models/1: required, but not set"},
         {"wrong_asset_type.json",
          "broken/wrong_asset_type.json:/fields/inputSource/asset: 'data/capacity_level1.json' is a CapacityData, not a "
          "SourceData"},
