@@ -56,6 +56,11 @@ protected:
         if (withMover) mover = &go.AddComponent<MoveBase>();
         fw::GameObject& character = scene().CreateObject("Character", &go.transform());
         fw::GameObject& body = scene().CreateObject("Body", &character.transform());
+        // The bones the animator file moves, as in templates/player.json.
+        scene().CreateObject("LegL", &character.transform());
+        scene().CreateObject("LegR", &character.transform());
+        scene().CreateObject("Head", &body.transform());
+        scene().CreateObject("ArmL", &body.transform());
         scene().CreateObject("ArmR", &body.transform());
         if (withAnimator) {
             animator = &go.AddComponent<fw::Animator>();
