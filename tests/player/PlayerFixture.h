@@ -14,6 +14,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
@@ -65,6 +66,7 @@ protected:
         if (withAnimator) {
             animator = &go.AddComponent<fw::Animator>();
             animator->controller = fw::AssetDatabase::Load<fw::AnimatorController>("animations/player.json");
+            go.AddComponent<fw::ParticleSystem>();  // the mining swing's chips
         }
         animation = &go.AddComponent<PlayerAnimationController>();
         animation->playerAnimator = animator;
