@@ -29,57 +29,80 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform vec3 uRevealAxis;
 out vec3 vNormal;
 out vec4 vColor;
 out float vAlong;
+out vec3 vShadowCoord;
 void main() {
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
     vAlong = dot(aPosition, uRevealAxis);
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    // The light's projection is orthographic: no division by w is needed.
+    vShadowCoord = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    gl_Position = uViewProjection * world;
 }
 )";
 
+// The shadow map is sampled with the hardware's depth comparison and bilinear filtering; four taps half
+// a texel apart soften the edge further. Faces turned away from the light get no direct light anyway,
+// so the comparison only matters where diffuse > 0 (and acne on the dark side cannot show).
 constexpr const char* LitFragmentSource = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in float vAlong;
+in vec3 vShadowCoord;
 uniform vec4 uColor;
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uRevealEnd;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uShadowBias;
 layout(location = 0) out vec4 fragColor;
+float LightVisibility() {
+    vec3 c = vShadowCoord;
+    if (uShadowStrength <= 0.0 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0)
+        return 1.0;
+    float depth = c.z - uShadowBias;
+    float h = 0.5 * uShadowTexel;
+    float lit = texture(uShadowMap, vec3(c.x - h, c.y - h, depth))
+              + texture(uShadowMap, vec3(c.x + h, c.y - h, depth))
+              + texture(uShadowMap, vec3(c.x - h, c.y + h, depth))
+              + texture(uShadowMap, vec3(c.x + h, c.y + h, depth));
+    return 1.0 - uShadowStrength * (1.0 - 0.25 * lit);
+}
 void main() {
     if (vAlong > uRevealEnd) discard;
     float diffuse = max(dot(normalize(vNormal), uTowardsLight), 0.0);
+    if (diffuse > 0.0) diffuse *= LightVisibility();
     vec4 base = uColor * vColor;
     fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
 }
 )";
 
-constexpr const char* ShadowVertexSource = R"(
+constexpr const char* DepthVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aOffset;
-layout(location = 2) in float aOpacity;
-uniform mat4 uViewProjection;
-out vec2 vOffset;
-out float vOpacity;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+uniform vec3 uRevealAxis;
+out float vAlong;
 void main() {
-    vOffset = aOffset;
-    vOpacity = aOpacity;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vAlong = dot(aPosition, uRevealAxis);
+    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
 }
 )";
 
-constexpr const char* ShadowFragmentSource = R"(
-in vec2 vOffset;
-in float vOpacity;
-layout(location = 0) out vec4 fragColor;
+// Only depth is written; a wire's hidden part casts no shadow.
+constexpr const char* DepthFragmentSource = R"(
+in float vAlong;
+uniform float uRevealEnd;
 void main() {
-    float edge = 1.0 - smoothstep(0.5, 1.0, length(vOffset));
-    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * edge);
+    if (vAlong > uRevealEnd) discard;
 }
 )";
 
@@ -111,10 +134,11 @@ void main() {
 struct LitProgram {
     GLuint name = 0;
     GLint model, normalMatrix, viewProjection, revealAxis, color, towardsLight, lightColor, ambient, revealEnd;
+    GLint lightViewProjection, shadowMap, shadowStrength, shadowTexel, shadowBias;
 };
-struct ShadowProgram {
+struct DepthProgram {
     GLuint name = 0;
-    GLint viewProjection;
+    GLint model, lightViewProjection, revealAxis, revealEnd;
 };
 struct OverlayProgram {
     GLuint name = 0;
@@ -128,18 +152,27 @@ struct VertexArray {
     GLsizei count = 0;
 };
 
+// 2048 texels over the ~40 units the camera shows gives edges of about two centimetres, and the depth
+// pass stays a small part of the frame on a software renderer.
+constexpr int32_t ShadowMapTexels = 1024;
+// In the map's 0..1 depth range (which spans about 100 units): a few centimetres, against acne on lit faces.
+constexpr float ShadowDepthBias = 0.0008f;
+
 // Plain variables, never destroyed: a texture that outlives the device's state at exit still reads them.
 bool attached = false;
 uint64_t epoch = 0;  // counts the contexts attached so far
 
 struct Device {
     LitProgram lit;
-    ShadowProgram shadow;
+    DepthProgram depth;
     OverlayProgram overlay;
     std::unordered_map<const Mesh*, VertexArray> meshes;
-    VertexArray litBatch, shadowBatch, overlayBatch;
+    VertexArray litBatch, overlayBatch;
     GLuint white = 0;
-    glm::mat4 viewProjection{1.0f};
+    GLuint shadowMap = 0;          // depth texture
+    GLuint shadowFramebuffer = 0;
+    bool shadowsWork = false;      // the framebuffer is complete in this context
+    GLint screenFramebuffer = 0;   // bound again after the shadow pass
 };
 
 Device& device() {
@@ -227,19 +260,6 @@ VertexArray MakeMeshArray(const Mesh& mesh) {
     return a;
 }
 
-VertexArray MakeShadowArray() {
-    VertexArray a;
-    glGenVertexArrays(1, &a.vao);
-    glGenBuffers(1, &a.vbo);
-    glBindVertexArray(a.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
-    using V = RenderDevice::ShadowVertex;
-    Attribute(0, 3, sizeof(V), offsetof(V, position));
-    Attribute(1, 2, sizeof(V), offsetof(V, offset));
-    Attribute(2, 1, sizeof(V), offsetof(V, opacity));
-    return a;
-}
-
 VertexArray MakeOverlayArray() {
     VertexArray a;
     glGenVertexArrays(1, &a.vao);
@@ -271,6 +291,32 @@ GLuint UploadTexture(int32_t width, int32_t height, const uint8_t* rgba) {
     return name;
 }
 
+// The depth texture and its framebuffer; false (logged) when this context cannot render into it.
+bool MakeShadowMap(Device& d) {
+    glGenTextures(1, &d.shadowMap);
+    glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapTexels, ShadowMapTexels, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &d.shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (!complete) Log::Error("Renderer: this GL context cannot draw a shadow map; drawing without shadows");
+    return complete;
+}
+
 template <class V>
 void Stream(VertexArray& array, std::span<const V> vertices) {
     glBindVertexArray(array.vao);
@@ -285,13 +331,13 @@ void Stream(VertexArray& array, std::span<const V> vertices) {
 bool RenderDevice::Attach() {
     Device& d = device();
     d.lit.name = Link(LitVertexSource, LitFragmentSource);
-    d.shadow.name = Link(ShadowVertexSource, ShadowFragmentSource);
+    d.depth.name = Link(DepthVertexSource, DepthFragmentSource);
     d.overlay.name = Link(OverlayVertexSource, OverlayFragmentSource);
-    if (!d.lit.name || !d.shadow.name || !d.overlay.name) {
+    if (!d.lit.name || !d.depth.name || !d.overlay.name) {
         glDeleteProgram(d.lit.name);
-        glDeleteProgram(d.shadow.name);
+        glDeleteProgram(d.depth.name);
         glDeleteProgram(d.overlay.name);
-        d.lit.name = d.shadow.name = d.overlay.name = 0;
+        d.lit.name = d.depth.name = d.overlay.name = 0;
         return false;
     }
     LitProgram& lit = d.lit;
@@ -304,15 +350,24 @@ bool RenderDevice::Attach() {
     lit.lightColor = glGetUniformLocation(lit.name, "uLightColor");
     lit.ambient = glGetUniformLocation(lit.name, "uAmbient");
     lit.revealEnd = glGetUniformLocation(lit.name, "uRevealEnd");
-    d.shadow.viewProjection = glGetUniformLocation(d.shadow.name, "uViewProjection");
+    lit.lightViewProjection = glGetUniformLocation(lit.name, "uLightViewProjection");
+    lit.shadowMap = glGetUniformLocation(lit.name, "uShadowMap");
+    lit.shadowStrength = glGetUniformLocation(lit.name, "uShadowStrength");
+    lit.shadowTexel = glGetUniformLocation(lit.name, "uShadowTexel");
+    lit.shadowBias = glGetUniformLocation(lit.name, "uShadowBias");
+    DepthProgram& depth = d.depth;
+    depth.model = glGetUniformLocation(depth.name, "uModel");
+    depth.lightViewProjection = glGetUniformLocation(depth.name, "uLightViewProjection");
+    depth.revealAxis = glGetUniformLocation(depth.name, "uRevealAxis");
+    depth.revealEnd = glGetUniformLocation(depth.name, "uRevealEnd");
     d.overlay.screenSize = glGetUniformLocation(d.overlay.name, "uScreenSize");
     d.overlay.texture = glGetUniformLocation(d.overlay.name, "uTexture");
 
     d.litBatch = MakeLitArray();
-    d.shadowBatch = MakeShadowArray();
     d.overlayBatch = MakeOverlayArray();
     const uint8_t white[4] = {255, 255, 255, 255};
     d.white = UploadTexture(1, 1, white);
+    d.shadowsWork = MakeShadowMap(d);
     glBindVertexArray(0);
     ++epoch;
     attached = true;
@@ -325,18 +380,62 @@ void RenderDevice::Detach() {
     for (auto& [mesh, array] : d.meshes) DeleteArray(array);
     d.meshes.clear();
     DeleteArray(d.litBatch);
-    DeleteArray(d.shadowBatch);
     DeleteArray(d.overlayBatch);
     glDeleteTextures(1, &d.white);
+    glDeleteFramebuffers(1, &d.shadowFramebuffer);
+    glDeleteTextures(1, &d.shadowMap);
     glDeleteProgram(d.lit.name);
-    glDeleteProgram(d.shadow.name);
+    glDeleteProgram(d.depth.name);
     glDeleteProgram(d.overlay.name);
-    d.white = 0;
-    d.lit.name = d.shadow.name = d.overlay.name = 0;
+    d.white = d.shadowMap = d.shadowFramebuffer = 0;
+    d.shadowsWork = false;
+    d.lit.name = d.depth.name = d.overlay.name = 0;
     attached = false;
 }
 
 bool RenderDevice::IsAttached() { return attached; }
+
+int32_t RenderDevice::ShadowMapSize() { return ShadowMapTexels; }
+
+void RenderDevice::BeginShadowPass(const glm::mat4& lightViewProjection) {
+    Device& d = device();
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &d.screenFramebuffer);
+    if (!d.shadowsWork) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFramebuffer);
+    glViewport(0, 0, ShadowMapTexels, ShadowMapTexels);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Both faces: thin props (a plank, a flange) have no back to cast with. The slope-scaled offset
+    // keeps lit faces from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(d.depth.name);
+    glUniformMatrix4fv(d.depth.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+}
+
+void RenderDevice::DrawShadowCaster(const MeshDraw& draw) {
+    Device& d = device();
+    if (!d.shadowsWork) return;
+    auto at = d.meshes.find(draw.mesh);
+    if (at == d.meshes.end()) at = d.meshes.emplace(draw.mesh, MakeMeshArray(*draw.mesh)).first;
+    const float revealEnd = draw.reveal >= 1.0f ? 3.0e38f : draw.revealStart + draw.reveal * draw.revealLength;
+    glUniformMatrix4fv(d.depth.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniform3fv(d.depth.revealAxis, 1, glm::value_ptr(draw.revealAxis));
+    glUniform1f(d.depth.revealEnd, revealEnd);
+    glBindVertexArray(at->second.vao);
+    glDrawArrays(GL_TRIANGLES, 0, at->second.count);
+}
+
+void RenderDevice::EndShadowPass() {
+    Device& d = device();
+    if (!d.shadowsWork) return;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(d.screenFramebuffer));
+}
 
 void RenderDevice::BeginFrame(int32_t width, int32_t height, const glm::vec4& clearColor) {
     glViewport(0, 0, width, height);
@@ -347,7 +446,6 @@ void RenderDevice::BeginFrame(int32_t width, int32_t height, const glm::vec4& cl
 
 void RenderDevice::BeginScene(const glm::mat4& viewProjection, const Lighting& lighting) {
     Device& d = device();
-    d.viewProjection = viewProjection;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -361,6 +459,15 @@ void RenderDevice::BeginScene(const glm::mat4& viewProjection, const Lighting& l
     glUniform3fv(d.lit.towardsLight, 1, glm::value_ptr(lighting.towardsLight));
     glUniform3fv(d.lit.lightColor, 1, glm::value_ptr(lighting.lightColor));
     glUniform3fv(d.lit.ambient, 1, glm::value_ptr(lighting.ambient));
+    glUniformMatrix4fv(d.lit.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lighting.lightViewProjection));
+    glUniform1f(d.lit.shadowStrength, d.shadowsWork ? lighting.shadowStrength : 0.0f);
+    glUniform1f(d.lit.shadowTexel, 1.0f / float(ShadowMapTexels));
+    glUniform1f(d.lit.shadowBias, ShadowDepthBias);
+    // The map sits on unit 1 for the whole 3D pass; the overlay uses unit 0.
+    glUniform1i(d.lit.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void RenderDevice::DrawMesh(const MeshDraw& draw) {
@@ -392,25 +499,6 @@ void RenderDevice::DrawLitTriangles(std::span<const LitVertex> vertices) {
     glUniform4fv(d.lit.color, 1, glm::value_ptr(white));
     glUniform1f(d.lit.revealEnd, 3.0e38f);
     Stream(d.litBatch, vertices);
-}
-
-void RenderDevice::DrawShadows(std::span<const ShadowVertex> vertices) {
-    if (vertices.empty()) return;
-    Device& d = device();
-    glUseProgram(d.shadow.name);
-    glUniformMatrix4fv(d.shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(d.viewProjection));
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    // The discs lie just above the ground; the offset keeps them from flickering into it far away.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -4.0f);
-    Stream(d.shadowBatch, vertices);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
 }
 
 void RenderDevice::BeginOverlay(int32_t width, int32_t height) {
