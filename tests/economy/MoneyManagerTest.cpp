@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/GameManager.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/GameSceneFixture.h"
@@ -47,9 +48,25 @@ TEST_F(Wallet, APaymentLandsAfterItsLabelFliesAndNeverTakesTheBalanceBelowZero) 
     EXPECT_FLOAT_EQ(fw::PlayerPrefs::GetFloat("MONEY", -1.0f), 0.0f);
     EXPECT_TRUE(label);
     EXPECT_EQ(label->GetComponent<fw::RectTransform>()->anchoredPosition, MoneyManager::PanelPoint);
-    Frames(60);
+    Frames(6);
+    EXPECT_GT(wallet->moneyPanel->transform().localScale.x, 1.01f) << "the panel pulses as the money lands";
+    Frames(54);
     EXPECT_EQ(Shown(), "0.0") << "the counter rolled down to the balance";
     EXPECT_FALSE(label) << "the label left the screen and is gone";
+}
+
+TEST_F(Wallet, ALabelStartsOnTheScreenWhereTheMoneyMoved) {
+    LoadGame();
+    GameManager::Instance()->StartGame();
+    const glm::vec3 where = player->transform().position() + glm::vec3(1.0f, 0.0f, 2.0f);
+    wallet->OnMoneyAction(where, true, 5.0f, false);
+    std::vector<fw::Text*> labels = Labels();
+    ASSERT_EQ(labels.size(), 1u);
+    // The HUD is an overlay canvas: a label's world position is where it shows, in pixels.
+    const glm::vec3 screen = fw::Camera::main()->WorldToScreenPoint(where);
+    const glm::vec3 shown = labels[0]->GetComponent<fw::RectTransform>()->position();
+    EXPECT_NEAR(shown.x, screen.x, 0.5f);
+    EXPECT_NEAR(shown.y, screen.y, 0.5f);
 }
 
 TEST_F(Wallet, CallsBeforeTheStartOrAfterTheEndDoNothingAtAll) {
