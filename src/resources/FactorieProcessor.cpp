@@ -34,8 +34,8 @@ void FactorieProcessor::StartProcess() {
     _onProcess = true;
 
     _processModel = model;
-    _subscriptions.Add(*model, model->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
-    _subscriptions.Add(*model, model->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
+    _subscriptions.Add(model->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
+    _subscriptions.Add(model->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
 
     fw::Tweens::Move(raw->transform(), model->InitialTarget()->position(), factorie->Data()->interval)
         .OnComplete([this, self = fw::Ref<FactorieProcessor>(this)] {
@@ -46,8 +46,8 @@ void FactorieProcessor::StartProcess() {
             if (FactorieModel* waited = _processModel.Get(); waited && waited != active) {
                 _subscriptions.Remove(waited->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
                 _subscriptions.Remove(waited->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
-                _subscriptions.Add(*active, active->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
-                _subscriptions.Add(*active, active->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
+                _subscriptions.Add(active->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
+                _subscriptions.Add(active->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
                 _processModel = active;
             }
             active->PlayAnimation();
