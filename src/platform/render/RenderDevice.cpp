@@ -46,9 +46,10 @@ void main() {
 }
 )";
 
-// The shadow map is sampled with the hardware's depth comparison and bilinear filtering; four taps half
-// a texel apart soften the edge further. Faces turned away from the light get no direct light anyway,
-// so the comparison only matters where diffuse > 0 (and acne on the dark side cannot show).
+// The shadow map is sampled once with the hardware's depth comparison and bilinear filtering, which
+// blends the four nearest texels' results: a soft edge for one lookup (more taps cost a software
+// renderer a third of its frame). Faces turned away from the light get no direct light anyway, so the
+// lookup is made only where diffuse > 0 (and acne on the dark side cannot show).
 constexpr const char* LitFragmentSource = R"(
 in vec3 vNormal;
 in vec4 vColor;
@@ -61,7 +62,6 @@ uniform vec3 uAmbient;
 uniform float uRevealEnd;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform float uShadowBias;
 layout(location = 0) out vec4 fragColor;
 float LightVisibility() {
@@ -69,12 +69,8 @@ float LightVisibility() {
     if (uShadowStrength <= 0.0 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0)
         return 1.0;
     float depth = c.z - uShadowBias;
-    float h = 0.5 * uShadowTexel;
-    float lit = texture(uShadowMap, vec3(c.x - h, c.y - h, depth))
-              + texture(uShadowMap, vec3(c.x + h, c.y - h, depth))
-              + texture(uShadowMap, vec3(c.x - h, c.y + h, depth))
-              + texture(uShadowMap, vec3(c.x + h, c.y + h, depth));
-    return 1.0 - uShadowStrength * (1.0 - 0.25 * lit);
+    float lit = texture(uShadowMap, vec3(c.xy, depth));
+    return 1.0 - uShadowStrength * (1.0 - lit);
 }
 void main() {
     if (vAlong > uRevealEnd) discard;
@@ -134,7 +130,7 @@ void main() {
 struct LitProgram {
     GLuint name = 0;
     GLint model, normalMatrix, viewProjection, revealAxis, color, towardsLight, lightColor, ambient, revealEnd;
-    GLint lightViewProjection, shadowMap, shadowStrength, shadowTexel, shadowBias;
+    GLint lightViewProjection, shadowMap, shadowStrength, shadowBias;
 };
 struct DepthProgram {
     GLuint name = 0;
@@ -152,7 +148,7 @@ struct VertexArray {
     GLsizei count = 0;
 };
 
-// 2048 texels over the ~40 units the camera shows gives edges of about two centimetres, and the depth
+// 1024 texels over the ~40 units the camera shows: edges of about four centimetres, and the depth
 // pass stays a small part of the frame on a software renderer.
 constexpr int32_t ShadowMapTexels = 1024;
 // In the map's 0..1 depth range (which spans about 100 units): a few centimetres, against acne on lit faces.
@@ -353,7 +349,6 @@ bool RenderDevice::Attach() {
     lit.lightViewProjection = glGetUniformLocation(lit.name, "uLightViewProjection");
     lit.shadowMap = glGetUniformLocation(lit.name, "uShadowMap");
     lit.shadowStrength = glGetUniformLocation(lit.name, "uShadowStrength");
-    lit.shadowTexel = glGetUniformLocation(lit.name, "uShadowTexel");
     lit.shadowBias = glGetUniformLocation(lit.name, "uShadowBias");
     DepthProgram& depth = d.depth;
     depth.model = glGetUniformLocation(depth.name, "uModel");
@@ -461,7 +456,6 @@ void RenderDevice::BeginScene(const glm::mat4& viewProjection, const Lighting& l
     glUniform3fv(d.lit.ambient, 1, glm::value_ptr(lighting.ambient));
     glUniformMatrix4fv(d.lit.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lighting.lightViewProjection));
     glUniform1f(d.lit.shadowStrength, d.shadowsWork ? lighting.shadowStrength : 0.0f);
-    glUniform1f(d.lit.shadowTexel, 1.0f / float(ShadowMapTexels));
     glUniform1f(d.lit.shadowBias, ShadowDepthBias);
     // The map sits on unit 1 for the whole 3D pass; the overlay uses unit 0.
     glUniform1i(d.lit.shadowMap, 1);
