@@ -169,6 +169,8 @@ bool BuildDraw(const MeshRenderer& renderer, const glm::mat4& viewProjection, Re
     const Mesh* mesh = MeshOf(renderer);
     if (!mesh) return false;
     draw.model = renderer.transform().localToWorldMatrix();
+    // Scaled to nothing (a tier's model that is not shown, an item shrunk away): no pixels to draw.
+    if (std::abs(glm::determinant(glm::mat3(draw.model))) < 1e-9f) return false;
     if (OutsideView(mesh->bounds, viewProjection * draw.model)) return false;
     const Material material = renderer.drawnMaterial();
     if (!IsKnownShader(material.shader) && state().reportedShaders.emplace(material.shader).second)
