@@ -46,9 +46,10 @@ void main() {
 }
 )";
 
-// The shadow map is sampled with the hardware's depth comparison and bilinear filtering; four taps half
-// a texel apart soften the edge further. Faces turned away from the light get no direct light anyway,
-// so the comparison only matters where diffuse > 0 (and acne on the dark side cannot show).
+// The shadow map is sampled once with the hardware's depth comparison and bilinear filtering, which
+// blends the four nearest texels' results: a soft edge for one lookup (more taps cost a software
+// renderer a third of its frame). Faces turned away from the light get no direct light anyway, so the
+// lookup is made only where diffuse > 0 (and acne on the dark side cannot show).
 constexpr const char* LitFragmentSource = R"(
 in vec3 vNormal;
 in vec4 vColor;
@@ -61,7 +62,6 @@ uniform vec3 uAmbient;
 uniform float uRevealEnd;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform float uShadowBias;
 layout(location = 0) out vec4 fragColor;
 float LightVisibility() {
@@ -69,15 +69,13 @@ float LightVisibility() {
     if (uShadowStrength <= 0.0 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0)
         return 1.0;
     float depth = c.z - uShadowBias;
-    float h = 0.5 * uShadowTexel;
-    float lit = texture(uShadowMap, vec3(c.x - h, c.y - h, depth))
-              + texture(uShadowMap, vec3(c.x + h, c.y - h, depth))
-              + texture(uShadowMap, vec3(c.x - h, c.y + h, depth))
-              + texture(uShadowMap, vec3(c.x + h, c.y + h, depth));
-    return 1.0 - uShadowStrength * (1.0 - 0.25 * lit);
+    float lit = texture(uShadowMap, vec3(c.xy, depth));
+    return 1.0 - uShadowStrength * (1.0 - lit);
 }
 void main() {
+#ifdef REVEAL
     if (vAlong > uRevealEnd) discard;
+#endif
     float diffuse = max(dot(normalize(vNormal), uTowardsLight), 0.0);
     if (diffuse > 0.0) diffuse *= LightVisibility();
     vec4 base = uColor * vColor;
@@ -102,9 +100,17 @@ constexpr const char* DepthFragmentSource = R"(
 in float vAlong;
 uniform float uRevealEnd;
 void main() {
+#ifdef REVEAL
     if (vAlong > uRevealEnd) discard;
+#endif
 }
 )";
+
+// Each program is built twice: solid, and with the wire's reveal, whose discard would keep a software
+// renderer from rejecting hidden fragments before shading them (most of the ground is hidden under
+// props, and the far grass under the lawn).
+constexpr const char* SolidDefines = "";
+constexpr const char* RevealDefines = "#define REVEAL 1\n";
 
 constexpr const char* OverlayVertexSource = R"(
 layout(location = 0) in vec2 aPosition;
@@ -134,7 +140,7 @@ void main() {
 struct LitProgram {
     GLuint name = 0;
     GLint model, normalMatrix, viewProjection, revealAxis, color, towardsLight, lightColor, ambient, revealEnd;
-    GLint lightViewProjection, shadowMap, shadowStrength, shadowTexel, shadowBias;
+    GLint lightViewProjection, shadowMap, shadowStrength, shadowBias;
 };
 struct DepthProgram {
     GLuint name = 0;
@@ -152,7 +158,7 @@ struct VertexArray {
     GLsizei count = 0;
 };
 
-// 2048 texels over the ~40 units the camera shows gives edges of about two centimetres, and the depth
+// 1024 texels over the ~40 units the camera shows: edges of about four centimetres, and the depth
 // pass stays a small part of the frame on a software renderer.
 constexpr int32_t ShadowMapTexels = 1024;
 // In the map's 0..1 depth range (which spans about 100 units): a few centimetres, against acne on lit faces.
@@ -163,8 +169,8 @@ bool attached = false;
 uint64_t epoch = 0;  // counts the contexts attached so far
 
 struct Device {
-    LitProgram lit;
-    DepthProgram depth;
+    LitProgram lit[2];      // solid, revealed
+    DepthProgram depth[2];
     OverlayProgram overlay;
     std::unordered_map<const Mesh*, VertexArray> meshes;
     VertexArray litBatch, overlayBatch;
@@ -180,11 +186,11 @@ Device& device() {
     return d;
 }
 
-GLuint Compile(GLenum stage, const char* source) {
+GLuint Compile(GLenum stage, const char* defines, const char* source) {
     const char* header = epoxy_is_desktop_gl() ? DesktopHeader : EmbeddedHeader;
-    const char* parts[] = {header, source};
+    const char* parts[] = {header, defines, source};
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 2, parts, nullptr);
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -198,9 +204,9 @@ GLuint Compile(GLenum stage, const char* source) {
     return shader;
 }
 
-GLuint Link(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+GLuint Link(const char* vertexSource, const char* fragmentSource, const char* defines = SolidDefines) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, defines, vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, defines, fragmentSource);
     if (!vertex || !fragment) {
         glDeleteShader(vertex);
         glDeleteShader(fragment);
@@ -326,21 +332,8 @@ void Stream(VertexArray& array, std::span<const V> vertices) {
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
 }
 
-}  // namespace
 
-bool RenderDevice::Attach() {
-    Device& d = device();
-    d.lit.name = Link(LitVertexSource, LitFragmentSource);
-    d.depth.name = Link(DepthVertexSource, DepthFragmentSource);
-    d.overlay.name = Link(OverlayVertexSource, OverlayFragmentSource);
-    if (!d.lit.name || !d.depth.name || !d.overlay.name) {
-        glDeleteProgram(d.lit.name);
-        glDeleteProgram(d.depth.name);
-        glDeleteProgram(d.overlay.name);
-        d.lit.name = d.depth.name = d.overlay.name = 0;
-        return false;
-    }
-    LitProgram& lit = d.lit;
+void FindUniforms(LitProgram& lit) {
     lit.model = glGetUniformLocation(lit.name, "uModel");
     lit.normalMatrix = glGetUniformLocation(lit.name, "uNormalMatrix");
     lit.viewProjection = glGetUniformLocation(lit.name, "uViewProjection");
@@ -353,13 +346,51 @@ bool RenderDevice::Attach() {
     lit.lightViewProjection = glGetUniformLocation(lit.name, "uLightViewProjection");
     lit.shadowMap = glGetUniformLocation(lit.name, "uShadowMap");
     lit.shadowStrength = glGetUniformLocation(lit.name, "uShadowStrength");
-    lit.shadowTexel = glGetUniformLocation(lit.name, "uShadowTexel");
     lit.shadowBias = glGetUniformLocation(lit.name, "uShadowBias");
-    DepthProgram& depth = d.depth;
+}
+
+void FindUniforms(DepthProgram& depth) {
     depth.model = glGetUniformLocation(depth.name, "uModel");
     depth.lightViewProjection = glGetUniformLocation(depth.name, "uLightViewProjection");
     depth.revealAxis = glGetUniformLocation(depth.name, "uRevealAxis");
     depth.revealEnd = glGetUniformLocation(depth.name, "uRevealEnd");
+}
+
+void DeletePrograms(Device& d) {
+    for (int i = 0; i < 2; ++i) {
+        glDeleteProgram(d.lit[i].name);
+        glDeleteProgram(d.depth[i].name);
+        d.lit[i].name = d.depth[i].name = 0;
+    }
+    glDeleteProgram(d.overlay.name);
+    d.overlay.name = 0;
+}
+
+// The end of a draw's reveal along its axis; past everything when it is fully shown.
+float RevealEnd(const RenderDevice::MeshDraw& draw) {
+    return draw.reveal >= 1.0f ? 3.0e38f : draw.revealStart + draw.reveal * draw.revealLength;
+}
+
+}  // namespace
+
+bool RenderDevice::Attach() {
+    Device& d = device();
+    const char* defines[2] = {SolidDefines, RevealDefines};
+    bool built = true;
+    for (int i = 0; i < 2; ++i) {
+        d.lit[i].name = Link(LitVertexSource, LitFragmentSource, defines[i]);
+        d.depth[i].name = Link(DepthVertexSource, DepthFragmentSource, defines[i]);
+        built = built && d.lit[i].name && d.depth[i].name;
+    }
+    d.overlay.name = Link(OverlayVertexSource, OverlayFragmentSource);
+    if (!built || !d.overlay.name) {
+        DeletePrograms(d);
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        FindUniforms(d.lit[i]);
+        FindUniforms(d.depth[i]);
+    }
     d.overlay.screenSize = glGetUniformLocation(d.overlay.name, "uScreenSize");
     d.overlay.texture = glGetUniformLocation(d.overlay.name, "uTexture");
 
@@ -384,12 +415,9 @@ void RenderDevice::Detach() {
     glDeleteTextures(1, &d.white);
     glDeleteFramebuffers(1, &d.shadowFramebuffer);
     glDeleteTextures(1, &d.shadowMap);
-    glDeleteProgram(d.lit.name);
-    glDeleteProgram(d.depth.name);
-    glDeleteProgram(d.overlay.name);
+    DeletePrograms(d);
     d.white = d.shadowMap = d.shadowFramebuffer = 0;
     d.shadowsWork = false;
-    d.lit.name = d.depth.name = d.overlay.name = 0;
     attached = false;
 }
 
@@ -413,8 +441,10 @@ void RenderDevice::BeginShadowPass(const glm::mat4& lightViewProjection) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(d.depth.name);
-    glUniformMatrix4fv(d.depth.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (const DepthProgram& depth : d.depth) {
+        glUseProgram(depth.name);
+        glUniformMatrix4fv(depth.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    }
 }
 
 void RenderDevice::DrawShadowCaster(const MeshDraw& draw) {
@@ -422,10 +452,11 @@ void RenderDevice::DrawShadowCaster(const MeshDraw& draw) {
     if (!d.shadowsWork) return;
     auto at = d.meshes.find(draw.mesh);
     if (at == d.meshes.end()) at = d.meshes.emplace(draw.mesh, MakeMeshArray(*draw.mesh)).first;
-    const float revealEnd = draw.reveal >= 1.0f ? 3.0e38f : draw.revealStart + draw.reveal * draw.revealLength;
-    glUniformMatrix4fv(d.depth.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-    glUniform3fv(d.depth.revealAxis, 1, glm::value_ptr(draw.revealAxis));
-    glUniform1f(d.depth.revealEnd, revealEnd);
+    const DepthProgram& depth = d.depth[draw.reveal < 1.0f ? 1 : 0];
+    glUseProgram(depth.name);
+    glUniformMatrix4fv(depth.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniform3fv(depth.revealAxis, 1, glm::value_ptr(draw.revealAxis));
+    glUniform1f(depth.revealEnd, RevealEnd(draw));
     glBindVertexArray(at->second.vao);
     glDrawArrays(GL_TRIANGLES, 0, at->second.count);
 }
@@ -454,17 +485,18 @@ void RenderDevice::BeginScene(const glm::mat4& viewProjection, const Lighting& l
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(d.lit.name);
-    glUniformMatrix4fv(d.lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(d.lit.towardsLight, 1, glm::value_ptr(lighting.towardsLight));
-    glUniform3fv(d.lit.lightColor, 1, glm::value_ptr(lighting.lightColor));
-    glUniform3fv(d.lit.ambient, 1, glm::value_ptr(lighting.ambient));
-    glUniformMatrix4fv(d.lit.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lighting.lightViewProjection));
-    glUniform1f(d.lit.shadowStrength, d.shadowsWork ? lighting.shadowStrength : 0.0f);
-    glUniform1f(d.lit.shadowTexel, 1.0f / float(ShadowMapTexels));
-    glUniform1f(d.lit.shadowBias, ShadowDepthBias);
-    // The map sits on unit 1 for the whole 3D pass; the overlay uses unit 0.
-    glUniform1i(d.lit.shadowMap, 1);
+    for (const LitProgram& lit : d.lit) {
+        glUseProgram(lit.name);
+        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(lit.towardsLight, 1, glm::value_ptr(lighting.towardsLight));
+        glUniform3fv(lit.lightColor, 1, glm::value_ptr(lighting.lightColor));
+        glUniform3fv(lit.ambient, 1, glm::value_ptr(lighting.ambient));
+        glUniformMatrix4fv(lit.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lighting.lightViewProjection));
+        glUniform1f(lit.shadowStrength, d.shadowsWork ? lighting.shadowStrength : 0.0f);
+        glUniform1f(lit.shadowBias, ShadowDepthBias);
+        // The map sits on unit 1 for the whole 3D pass; the overlay uses unit 0.
+        glUniform1i(lit.shadowMap, 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadowMap);
     glActiveTexture(GL_TEXTURE0);
@@ -475,13 +507,13 @@ void RenderDevice::DrawMesh(const MeshDraw& draw) {
     auto at = d.meshes.find(draw.mesh);
     if (at == d.meshes.end()) at = d.meshes.emplace(draw.mesh, MakeMeshArray(*draw.mesh)).first;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
-    const float revealEnd = draw.reveal >= 1.0f ? 3.0e38f : draw.revealStart + draw.reveal * draw.revealLength;
-    glUseProgram(d.lit.name);
-    glUniformMatrix4fv(d.lit.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-    glUniformMatrix3fv(d.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(d.lit.color, 1, glm::value_ptr(draw.color));
-    glUniform3fv(d.lit.revealAxis, 1, glm::value_ptr(draw.revealAxis));
-    glUniform1f(d.lit.revealEnd, revealEnd);
+    const LitProgram& lit = d.lit[draw.reveal < 1.0f ? 1 : 0];
+    glUseProgram(lit.name);
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(lit.color, 1, glm::value_ptr(draw.color));
+    glUniform3fv(lit.revealAxis, 1, glm::value_ptr(draw.revealAxis));
+    glUniform1f(lit.revealEnd, RevealEnd(draw));
     glBindVertexArray(at->second.vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     glDrawArrays(GL_TRIANGLES, 0, at->second.count);
@@ -493,11 +525,11 @@ void RenderDevice::DrawLitTriangles(std::span<const LitVertex> vertices) {
     const glm::mat4 identity(1.0f);
     const glm::mat3 identity3(1.0f);
     const glm::vec4 white(1.0f);
-    glUseProgram(d.lit.name);
-    glUniformMatrix4fv(d.lit.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(d.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-    glUniform4fv(d.lit.color, 1, glm::value_ptr(white));
-    glUniform1f(d.lit.revealEnd, 3.0e38f);
+    const LitProgram& lit = d.lit[0];
+    glUseProgram(lit.name);
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    glUniform4fv(lit.color, 1, glm::value_ptr(white));
     Stream(d.litBatch, vertices);
 }
 

@@ -8,7 +8,7 @@
 //
 // Shadows: a depth-only pass draws the casters into a shadow map (a depth texture compared in the
 // shader, which GLES 3.0 has) seen from the directional light; the lit program then darkens what the
-// map says is hidden from the light, with four filtered taps for a soft edge.
+// map says is hidden from the light, with one bilinear-filtered comparison for a soft edge.
 
 #include <cstdint>
 #include <span>

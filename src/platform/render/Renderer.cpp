@@ -144,16 +144,39 @@ void SetReveal(RenderDevice::MeshDraw& draw, const MeshRenderer& renderer, const
 
 bool IsKnownShader(const std::string& shader) { return shader == "lit" || shader == "wire"; }
 
-// The draw of one renderer; false when there is nothing to draw (an unknown mesh, a hidden wire).
-bool BuildDraw(const MeshRenderer& renderer, RenderDevice::MeshDraw& draw) {
+// Whether a mesh's box lies wholly outside the clip volume of `viewProjection`: all eight corners
+// beyond one of its planes. Meshes off the screen (most of the scenery) then cost no draw call, which on
+// a software renderer is most of a frame's cost.
+bool OutsideView(const Bounds& bounds, const glm::mat4& modelViewProjection) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 local((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
+                              (corner & 4) ? bounds.max.z : bounds.min.z, 1.0f);
+        const glm::vec4 c = modelViewProjection * local;
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
+// The draw of one renderer; false when there is nothing to draw (an unknown mesh, a hidden wire, a mesh
+// outside the view of `viewProjection`).
+bool BuildDraw(const MeshRenderer& renderer, const glm::mat4& viewProjection, RenderDevice::MeshDraw& draw) {
     const Mesh* mesh = MeshOf(renderer);
     if (!mesh) return false;
+    draw.model = renderer.transform().localToWorldMatrix();
+    // Scaled to nothing (a tier's model that is not shown, an item shrunk away): no pixels to draw.
+    if (std::abs(glm::determinant(glm::mat3(draw.model))) < 1e-9f) return false;
+    if (OutsideView(mesh->bounds, viewProjection * draw.model)) return false;
     const Material material = renderer.drawnMaterial();
     if (!IsKnownShader(material.shader) && state().reportedShaders.emplace(material.shader).second)
         Log::Error("MeshRenderer on \"{}\": there is no shader named \"{}\"; drawing it lit",
                    renderer.gameObject().name, material.shader);
     draw.mesh = mesh;
-    draw.model = renderer.transform().localToWorldMatrix();
     draw.color = material.color;
     if (material.shader == "wire") {
         SetReveal(draw, renderer, material);
@@ -167,15 +190,16 @@ void DrawShadowMap(const RenderDevice::Lighting& lighting) {
     if (lighting.shadowStrength > 0.0f)
         for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
             RenderDevice::MeshDraw draw;
-            if (renderer->castShadow && BuildDraw(*renderer, draw)) RenderDevice::DrawShadowCaster(draw);
+            if (renderer->castShadow && BuildDraw(*renderer, lighting.lightViewProjection, draw))
+                RenderDevice::DrawShadowCaster(draw);
         }
     RenderDevice::EndShadowPass();
 }
 
-void DrawRenderers() {
+void DrawRenderers(const glm::mat4& viewProjection) {
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         RenderDevice::MeshDraw draw;
-        if (BuildDraw(*renderer, draw)) RenderDevice::DrawMesh(draw);
+        if (BuildDraw(*renderer, viewProjection, draw)) RenderDevice::DrawMesh(draw);
     }
 }
 
@@ -231,8 +255,9 @@ void Renderer::RenderFrame() {
     }
     RenderDevice::BeginFrame(width, height, camera ? camera->backgroundColor : NoCameraColor);
     if (camera) {
-        RenderDevice::BeginScene(camera->projectionMatrix() * camera->worldToCameraMatrix(), lighting);
-        DrawRenderers();
+        const glm::mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        RenderDevice::BeginScene(viewProjection, lighting);
+        DrawRenderers(viewProjection);
         DrawParticles();
     }
     RunOverlays(width, height);
