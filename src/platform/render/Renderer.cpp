@@ -147,7 +147,7 @@ bool IsKnownShader(const std::string& shader) { return shader == "lit" || shader
 // Whether a mesh's box lies wholly outside the clip volume of `viewProjection`: all eight corners
 // beyond one of its planes. Meshes off the screen (most of the scenery) then cost no draw call, which on
 // a software renderer is most of a frame's cost.
-bool OutsideView(const Bounds& bounds, const glm::mat4& modelViewProjection) {
+bool OutsideView(const MeshBounds& bounds, const glm::mat4& modelViewProjection) {
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec4 local((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
