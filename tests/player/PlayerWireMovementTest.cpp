@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "movement/MoveBase.h"
+#include "platform/physics/Collider.h"
 #include "support/GameSceneFixture.h"
 
 namespace {
@@ -87,4 +88,15 @@ TEST_F(WireWalk, ARepairWalkRunsThroughWithTheFingerLiftedAndGrowsTheWireBeforeI
     EXPECT_FALSE(segment->WireAreaData().isBroken);
     EXPECT_TRUE(player->GetComponent<MoveBase>()->enabled());
     EXPECT_LT(glm::length(player->transform().position() - end), 1e-4f);
+}
+
+TEST_F(WireWalk, WithoutARouteTheOpeningWalkLaysTheWireOnTheSpot) {
+    LoadGame();
+    walk->initialPath.clear();
+    const glm::vec3 start = player->transform().position();
+    StartGame();
+    Hold(OpeningFrames);
+    EXPECT_LT(glm::length(player->transform().position() - start), 1e-4f);
+    for (WireArea* segment : Segments()) EXPECT_FALSE(segment->blockCollider->isTrigger);
+    EXPECT_TRUE(player->GetComponent<MoveBase>()->enabled());
 }
