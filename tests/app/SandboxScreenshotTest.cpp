@@ -20,7 +20,7 @@ using PixelTest = std::function<bool(glm::u8vec4)>;
 
 // A pixel shows a surface of `base` colour when it has that colour's hue and saturation (the direction
 // of its RGB vector) at a brightness that light and shade can give it; no golden image, so a change of
-// the light or of the blob shadows does not break the test.
+// the light or of the shadows does not break the test.
 PixelTest Shows(const glm::vec4& base) {
     const glm::vec3 expected(base);
     return [expected](glm::u8vec4 p) {
