@@ -101,9 +101,9 @@ TEST_F(SandboxScreenshot, ShowsTheGroundTheCharacterAndTheStartScreenWhereTheyAr
 
     // The character's body where the camera projects it, over the ground.
     const fw::Camera& camera = *fw::Camera::main();
-    const glm::vec3 body = camera.WorldToScreenPoint(Object("Character").transform().position() + glm::vec3(0, 0.7f, 0));
+    const glm::vec3 body = camera.WorldToScreenPoint(Object("Character").transform().position() + glm::vec3(0, 1.1f, 0));
     ASSERT_GT(body.z, 0.0f);
-    EXPECT_GT(Share(image, Around(body, 8.0f), Shows(ColourOf("Character/Body"))), 0.9f);
+    EXPECT_GT(Share(image, Around(body, 8.0f), Shows(ColourOf("Character/Body/Torso"))), 0.9f);
     EXPECT_LT(Share(image, Around(body, 8.0f), ground), 0.05f);
 
     // The start control: its colour over its rectangle, its white label inside it, the ground below it.
