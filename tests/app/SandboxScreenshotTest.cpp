@@ -20,7 +20,7 @@ using PixelTest = std::function<bool(glm::u8vec4)>;
 
 // A pixel shows a surface of `base` colour when it has that colour's hue and saturation (the direction
 // of its RGB vector) at a brightness that light and shade can give it; no golden image, so a change of
-// the light or of the blob shadows does not break the test.
+// the light or of the shadows does not break the test.
 PixelTest Shows(const glm::vec4& base) {
     const glm::vec3 expected(base);
     return [expected](glm::u8vec4 p) {
@@ -101,9 +101,9 @@ TEST_F(SandboxScreenshot, ShowsTheGroundTheCharacterAndTheStartScreenWhereTheyAr
 
     // The character's body where the camera projects it, over the ground.
     const fw::Camera& camera = *fw::Camera::main();
-    const glm::vec3 body = camera.WorldToScreenPoint(Object("Character").transform().position() + glm::vec3(0, 0.7f, 0));
+    const glm::vec3 body = camera.WorldToScreenPoint(Object("Character").transform().position() + glm::vec3(0, 1.1f, 0));
     ASSERT_GT(body.z, 0.0f);
-    EXPECT_GT(Share(image, Around(body, 8.0f), Shows(ColourOf("Character/Body"))), 0.9f);
+    EXPECT_GT(Share(image, Around(body, 8.0f), Shows(ColourOf("Character/Body/Torso"))), 0.9f);
     EXPECT_LT(Share(image, Around(body, 8.0f), ground), 0.05f);
 
     // The start control: its colour over its rectangle, its white label inside it, the ground below it.
