@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "FrameStats.h"
 #include "platform/app/Engine.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/object/Scene.h"
@@ -33,14 +34,7 @@ void Frame() { fw::Engine::RunFrame(fw::Time::FrameMicros60); }
 }  // namespace
 
 int main() {
-    fw::Engine::Reset();
-    fw::Physics::Reset();
-    fw::Random::InitState(1);
-    fw::PlayerPrefs::OpenInMemory();
-    if (!fw::SceneManager::LoadSceneNow("game")) {
-        std::fprintf(stderr, "the game scene did not load\n");
-        return 1;
-    }
+    if (!fw::bench::LoadFreshScene("game")) return 1;
     auto* wires = Main::Scripts::GamePlay::WireSystem::WireManager::Instance();
     if (!wires) {
         std::fprintf(stderr, "the game scene has no wire manager\n");
@@ -54,20 +48,9 @@ int main() {
     fw::ScriptedInput::Press(PressPoint);
     Frame();
 
-    std::vector<double> ms;
-    ms.reserve(WalkFrames);
-    for (int32_t i = 0; i < WalkFrames; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        Frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    double sum = 0.0;
-    for (double m : ms) sum += m;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    const size_t rank = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1;
+    const fw::bench::FrameTimes times = fw::bench::TimeFrames(WalkFrames, [](int32_t) {});
     std::printf("fencewright-opening-walk frames=%d segments=%zu mean_ms=%.3f p99_ms=%.3f max_ms=%.3f\n", WalkFrames,
-                wires->wires.size(), sum / static_cast<double>(ms.size()), sorted[rank], sorted.back());
+                wires->wires.size(), times.mean, times.Percentile(99.0), times.Max());
 
     fw::ScriptedInput::Reset();
     fw::Engine::Reset();
