@@ -6,8 +6,6 @@
 
 #include "SandboxFixture.h"
 #include "core/GameManager.h"
-#include "platform/app/Window.h"
-#include "platform/app/WindowLoop.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -55,39 +53,16 @@ ScreenRect Around(glm::vec2 centre, float halfSize) { return {centre - halfSize,
 
 ScreenRect Shifted(const ScreenRect& rect, glm::vec2 by) { return {rect.min + by, rect.max + by}; }
 
-// The sandbox in an offscreen window, played as the launcher plays it for a screenshot: frames of
-// exactly 1/60 s through the window loop, the screen read back after the last one is drawn.
-class SandboxScreenshot : public SandboxFixture {
+class SandboxScreenshot : public OffscreenFixture {
 protected:
     void SetUp() override {
-        SandboxFixture::SetUp();
-        fw::WindowSettings settings;
-        settings.headless = true;
-        if (!_window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
+        OffscreenFixture::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(LoadSandbox());
-    }
-    void TearDown() override {
-        _window.Close();
-        SandboxFixture::TearDown();
-    }
-
-    fw::ScreenImage Play(int32_t frames) {
-        fw::ScreenImage image;
-        int32_t played = 0;
-        fw::WindowLoopSettings loop;
-        loop.frames = frames;
-        loop.fixedFrames = true;
-        loop.afterFrame = [&] {
-            if (++played == frames) image = fw::Renderer::ReadScreen();
-        };
-        EXPECT_TRUE(fw::RunWindowLoop(_window, loop));
-        return image;
     }
 
     glm::vec4 ColourOf(const std::string& path) { return Object(path).GetComponent<fw::MeshRenderer>()->color; }
     glm::vec4 ImageColourOf(const std::string& path) { return Object(path).GetComponent<fw::Image>()->color; }
-
-    fw::Window _window;
 };
 
 TEST_F(SandboxScreenshot, ShowsTheGroundTheCharacterAndTheStartScreenWhereTheyAre) {

@@ -22,8 +22,6 @@
 
 #include "SandboxFixture.h"
 #include "app/autoplay/AutoplayPlayer.h"
-#include "platform/app/Window.h"
-#include "platform/app/WindowLoop.h"
 #include "platform/object/Scene.h"
 #include "platform/render/Renderer.h"
 #include "platform/time/Random.h"
@@ -98,43 +96,20 @@ Comparison Compare(const fw::ScreenImage& seen, const fw::ScreenImage& stored) {
     return c;
 }
 
-class SceneScreenshot : public SandboxFixture, public ::testing::WithParamInterface<std::string> {
+class SceneScreenshot : public OffscreenFixture, public ::testing::WithParamInterface<std::string> {
 protected:
-    void SetUp() override {
-        SandboxFixture::SetUp();
-        fw::WindowSettings settings;
-        settings.headless = true;
-        if (!_window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
-    }
-    void TearDown() override {
-        _window.Close();
-        SandboxFixture::TearDown();
-    }
-
     // The launcher's order: the seed, the scene, then the window loop with the autoplay player.
-    fw::ScreenImage Play(const std::string& scene) {
+    fw::ScreenImage PlayScene(const std::string& scene) {
         fw::Random::InitState(1);
         EXPECT_TRUE(fw::SceneManager::LoadSceneNow(scene));
         AutoplayPlayer autoplay;
-        fw::ScreenImage image;
-        int32_t played = 0;
-        fw::WindowLoopSettings loop;
-        loop.frames = PlayedFrames;
-        loop.fixedFrames = true;
-        loop.afterFrame = [&] {
-            autoplay.AfterFrame();
-            if (++played == PlayedFrames) image = fw::Renderer::ReadScreen();
-        };
-        EXPECT_TRUE(fw::RunWindowLoop(_window, loop));
-        return image;
+        return Play(PlayedFrames, [&autoplay] { autoplay.AfterFrame(); });
     }
-
-    fw::Window _window;
 };
 
 TEST_P(SceneScreenshot, LooksAsItsStoredScreenshot) {
     const std::string scene = GetParam();
-    const fw::ScreenImage seen = Play(scene);
+    const fw::ScreenImage seen = PlayScene(scene);
     ASSERT_FALSE(seen.rgba.empty());
     const std::filesystem::path stored = StoredScreenshot(scene);
     if (std::getenv("FW_UPDATE_SCREENSHOTS")) {

@@ -1,44 +1,16 @@
-// What a person sees of the opening walk: halfway round, the wire of the segments behind the player
+// What a person sees of the opening walk: two seconds in, the wire of the segment behind the player
 // shows in the tier's colour while the segments ahead are still bare posts.
 
 #include <gtest/gtest.h>
 
-#include "platform/app/Window.h"
-#include "platform/app/WindowLoop.h"
+#include "app/SandboxFixture.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
 #include "support/GameSceneFixture.h"
 
 namespace {
 
-class WireLook : public GameSceneFixture {
+class WireLook : public GameSceneOn<OffscreenFixture> {
 protected:
-    void SetUp() override {
-        GameSceneFixture::SetUp();
-        fw::WindowSettings settings;
-        settings.headless = true;
-        if (!_window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
-    }
-    void TearDown() override {
-        _window.Close();
-        GameSceneFixture::TearDown();
-    }
-
-    // Plays `frames` frames in the window with the finger held, and reads the last one.
-    fw::ScreenImage PlayHolding(int32_t frames) {
-        fw::ScreenImage image;
-        int32_t played = 0;
-        fw::WindowLoopSettings loop;
-        loop.frames = frames;
-        loop.fixedFrames = true;
-        loop.afterFrame = [&] {
-            if (++played == frames) image = fw::Renderer::ReadScreen();
-        };
-        fw::ScriptedInput::Press(PressPoint);
-        EXPECT_TRUE(fw::RunWindowLoop(_window, loop));
-        return image;
-    }
-
     // Whether any pixel within 3 of where `world` shows looks like the colour `base` in the light.
     static bool ShowsNear(const fw::ScreenImage& image, glm::vec3 world, glm::vec3 base) {
         const glm::vec3 screen = fw::Camera::main()->WorldToScreenPoint(world);
@@ -54,8 +26,6 @@ protected:
             }
         return false;
     }
-
-    fw::Window _window;
 };
 
 }  // namespace
@@ -63,8 +33,8 @@ protected:
 TEST_F(WireLook, TheWireGrowsAlongTheRouteBehindThePlayer) {
     LoadGame();
     StartGame();
-    // Two seconds of the walk: the second segment is laid, the fourth still bare.
-    fw::ScreenImage image = PlayHolding(120);
+    fw::ScriptedInput::Press(PressPoint);
+    const fw::ScreenImage image = Play(120);
     ASSERT_GT(image.width, 0);
     const std::vector<WireArea*> segments = Segments();
     const glm::vec3 bronze(segments[1]->WireAreaData().wireData.mesh1->color);

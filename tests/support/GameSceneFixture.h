@@ -1,6 +1,8 @@
 #pragma once
 // The game scene as a player plays it: loaded from its file with a store in memory, started with a
 // scripted touch on START, and a finger that can be held, lifted and steered like a joystick.
+// `GameSceneFixture` plays it headless; `GameSceneOn<Fixture>` on another fixture built on
+// EngineFixture (the offscreen window of the screenshot tests).
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,8 @@
 #include "wires/WireArea.h"
 #include "wires/WireManager.h"
 
-class GameSceneFixture : public EngineFixture {
+template <class Base>
+class GameSceneOn : public Base {
 protected:
     using PlayerController = Main::Scripts::GamePlay::Player::PlayerController;
     using PlayerWireMovement = Main::Scripts::GamePlay::Player::PlayerWireMovement;
@@ -38,20 +41,20 @@ protected:
     static constexpr int32_t OpeningFrames = 15 * 60;
 
     void SetUp() override {
-        EngineFixture::SetUp();
+        Base::SetUp();
         fw::Physics::Reset();
         fw::PlayerPrefs::OpenInMemory();
     }
     void TearDown() override {
         fw::ScriptedInput::Reset();
-        EngineFixture::TearDown();
+        Base::TearDown();
         fw::Physics::Reset();
         fw::PlayerPrefs::Close();
     }
 
     void LoadGame() {
         ASSERT_TRUE(fw::SceneManager::LoadSceneNow("game"));
-        Frames(1);
+        EngineFixture::Frames(1);
         player = PlayerController::Instance();
         ASSERT_NE(player, nullptr);
         walk = player->GetComponent<PlayerWireMovement>();
@@ -65,9 +68,9 @@ protected:
 
     void Tap(glm::vec2 point) {
         fw::ScriptedInput::Press(point);
-        Frames(1);
+        EngineFixture::Frames(1);
         fw::ScriptedInput::Release();
-        Frames(1);
+        EngineFixture::Frames(1);
     }
 
     void StartGame() { Tap(StartPoint); }
@@ -75,18 +78,18 @@ protected:
     // Holds the finger still for `frames` frames, then lifts it.
     void Hold(int32_t frames) {
         fw::ScriptedInput::Press(PressPoint);
-        Frames(frames);
+        EngineFixture::Frames(frames);
         fw::ScriptedInput::Release();
-        Frames(1);
+        EngineFixture::Frames(1);
     }
 
     // The whole opening walk: 15 s of held finger, in presses of three seconds with pauses between.
     void WalkOpeningRoute() {
         for (int32_t held = 0; held < OpeningFrames; held += 180) {
             Hold(180);
-            Frames(10);
+            EngineFixture::Frames(10);
         }
-        Frames(30);  // the models slide back and the wire model shrinks
+        EngineFixture::Frames(30);  // the models slide back and the wire model shrinks
     }
 
     // Steers the finger towards `target` from where the player stands, frame by frame, until `arrived`
@@ -95,7 +98,7 @@ protected:
                      int32_t budget = 900) {
         if (!fw::ScriptedInput::IsPressed()) {
             fw::ScriptedInput::Press(PressPoint);
-            Frames(1);
+            EngineFixture::Frames(1);
         }
         for (int32_t frame = 0; frame < budget; ++frame) {
             if (arrived()) return true;
@@ -104,7 +107,7 @@ protected:
             const glm::vec2 offset(goal.x - at.x, goal.z - at.z);
             if (glm::length(offset) > 1e-3f)
                 fw::ScriptedInput::MoveTo(PressPoint + glm::normalize(offset) * DragPixels);
-            Frames(1);
+            EngineFixture::Frames(1);
         }
         return arrived();
     }
@@ -112,7 +115,7 @@ protected:
     void LiftFinger() {
         if (!fw::ScriptedInput::IsPressed()) return;
         fw::ScriptedInput::Release();
-        Frames(1);
+        EngineFixture::Frames(1);
     }
 
     std::vector<WireArea*> Segments() const {
@@ -126,3 +129,5 @@ protected:
     WireManager* wires = nullptr;
     MoneyManager* wallet = nullptr;
 };
+
+using GameSceneFixture = GameSceneOn<EngineFixture>;

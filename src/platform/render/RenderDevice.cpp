@@ -158,9 +158,10 @@ struct VertexArray {
     GLsizei count = 0;
 };
 
-// 1024 texels over the ~40 units the camera shows: edges of about four centimetres, and the depth
-// pass stays a small part of the frame on a software renderer.
-constexpr int32_t ShadowMapTexels = 1024;
+// 512 texels over the ~50 units the light's box spans: edges of about ten centimetres, softened by the
+// filtering. On a software renderer the pass costs in proportion to the map's area (1024 texels took
+// a third of a 60 Hz frame in the window; 512 take a tenth).
+constexpr int32_t ShadowMapTexels = 512;
 // In the map's 0..1 depth range (which spans about 100 units): a few centimetres, against acne on lit faces.
 constexpr float ShadowDepthBias = 0.0008f;
 

@@ -185,14 +185,16 @@ bool BuildDraw(const MeshRenderer& renderer, const glm::mat4& viewProjection, Re
     return true;
 }
 
+// Without shadows the pass is skipped whole: on a software renderer switching to the map's framebuffer
+// and back costs a flush of the frame so far.
 void DrawShadowMap(const RenderDevice::Lighting& lighting) {
+    if (lighting.shadowStrength <= 0.0f) return;
     RenderDevice::BeginShadowPass(lighting.lightViewProjection);
-    if (lighting.shadowStrength > 0.0f)
-        for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
-            RenderDevice::MeshDraw draw;
-            if (renderer->castShadow && BuildDraw(*renderer, lighting.lightViewProjection, draw))
-                RenderDevice::DrawShadowCaster(draw);
-        }
+    for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
+        RenderDevice::MeshDraw draw;
+        if (renderer->castShadow && BuildDraw(*renderer, lighting.lightViewProjection, draw))
+            RenderDevice::DrawShadowCaster(draw);
+    }
     RenderDevice::EndShadowPass();
 }
 
