@@ -371,6 +371,7 @@ void ReportUnsetRequired(FieldReader& reader, const TypeInfo& type, const void* 
         if (field.required && field.checkEmpty) field.checkEmpty(owner, reader);
         if (field.checkRecords) field.checkRecords(owner, reader);
     }
+    if (type.check) type.check(owner, reader);
 }
 
 // Database
