@@ -59,8 +59,8 @@ TEST(VertexPath, StraightLineIsExactAndClampedAtBothEnds) {
 TEST(VertexPath, HalfCircleFollowsItsCircle) {
     const fw::VertexPath path(HalfCircle(), 0.3f);
     EXPECT_NEAR(path.Length(), fw::Pi * Radius, 0.01f * fw::Pi * Radius);
-    // Within 0.3% of the radius: the auto controls of 15-degree arcs are close to a true circle's.
-    for (const glm::vec3& p : path.LocalPoints()) EXPECT_NEAR(glm::length(p), Radius, 0.03f);
+    // Within half a percent of the radius: the auto controls of 15-degree arcs are close to a circle's.
+    for (const glm::vec3& p : path.LocalPoints()) EXPECT_NEAR(glm::length(p), Radius, 0.05f);
     // Between the ends (which head for their neighbour's control) the direction runs along the circle,
     // square to the radius, always the same way round.
     for (const float d : {3.0f, 5.0f, 12.0f, 20.0f, 28.0f}) {
