@@ -98,6 +98,10 @@ void MultiplePathGenerator::AttachToLastPiece(fw::GameObject& holder) {
 
 bool MultiplePathGenerator::CheckDesign() const {
     const std::string& name = gameObject().name;
+    if (!gameObject().scene()) {
+        fw::Log::Error("MultiplePathGenerator on '{}': a track is built in a scene, not in a template", name);
+        return false;
+    }
     if (amountOfPathsToGenerate < 2) {
         fw::Log::Error("MultiplePathGenerator on '{}': amountOfPathsToGenerate is {}, but a track needs at least 2",
                        name, amountOfPathsToGenerate);

@@ -50,7 +50,7 @@ float DistanceSquaredToBox(const glm::vec3& p, const glm::vec3& min, const glm::
 }  // namespace
 
 VertexPath::VertexPath(const BezierPath& bezierPath, float maxAngleError, const Transform* transform)
-    : _transform(const_cast<Transform*>(transform)) {
+    : _transform(transform) {
     const int32_t segments = bezierPath.NumSegments();
     if (segments == 0) {
         if (!bezierPath.anchorPoints.empty()) AddPoint(bezierPath.anchorPoints.front(), {0.0f, 0.0f, 1.0f});

@@ -81,7 +81,7 @@ private:
         glm::vec3 max;
     };
     std::vector<EdgeRun> _runs;
-    Ref<Transform> _transform;
+    Ref<const Transform> _transform;
 };
 
 }  // namespace fw
