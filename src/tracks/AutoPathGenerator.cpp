@@ -1,27 +1,21 @@
 #include "tracks/AutoPathGenerator.h"
 
-#include "platform/log/Log.h"
 #include "platform/paths/RoadMeshCreator.h"
 #include "platform/time/Random.h"
 #include "tracks/RequireComponent.h"
-#include "tracks/RoadMarkers.h"
+#include "tracks/RoadSegment.h"
 
 FW_REGISTER_COMPONENT(AutoPathGenerator)
 
 void AutoPathGenerator::Awake() {
-    RequireComponent<fw::PathCreator>(gameObject());
-    RequireComponent<fw::RoadMeshCreator>(gameObject());
+    RoadSegment::RequireCompanions(gameObject());
 }
 
 void AutoPathGenerator::GeneratePath() {
-    if (amountOfPoints < 2)
-        fw::Log::Warning("AutoPathGenerator on '{}': amountOfPoints is {}, but a path needs at least 2",
-                         gameObject().name, amountOfPoints);
+    RoadSegment::CheckPoints("AutoPathGenerator", gameObject(), amountOfPoints);
     fw::RoadMeshCreator& road = RequireComponent<fw::RoadMeshCreator>(gameObject());
     InitializePath();
-    road.SetFlattenSurface(true);
-    road.SetTextureTiling(pathLenght);
-    road.SetRoadWidth(roadWidth);
+    RoadSegment::SetUpRoad(road, pathLenght, roadWidth);
 }
 
 void AutoPathGenerator::InitializePath() {
@@ -49,33 +43,28 @@ std::vector<glm::vec3> AutoPathGenerator::GeneratePoints() {
 }
 
 void AutoPathGenerator::SpawnStart() {
-    if (fw::GameObject* marker = RoadMarkers::Spawn(startPrefab, transform(), VertexPath(), 0.0f)) {
+    if (fw::GameObject* marker = RoadSegment::Spawn(startPrefab, transform(), VertexPath(), 0.0f)) {
         previousStartPrefab = marker;
-        RoadMarkers::AdjustRotation(marker);
+        RoadSegment::AdjustRotations(previousStartPrefab, nullptr);
     }
 }
 
 void AutoPathGenerator::SpawnFinish() {
     const fw::VertexPath& path = VertexPath();
-    if (fw::GameObject* marker = RoadMarkers::Spawn(finishPrefab, transform(), path, path.Length())) {
+    if (fw::GameObject* marker = RoadSegment::Spawn(finishPrefab, transform(), path, path.Length())) {
         previousFinishPrefab = marker;
-        RoadMarkers::AdjustRotation(marker);
+        RoadSegment::AdjustRotations(nullptr, previousFinishPrefab);
     }
 }
 
 void AutoPathGenerator::UpdateStartAndFinish() {
-    if (!previousStartPrefab || !previousFinishPrefab) return;
-    const fw::VertexPath& path = VertexPath();
-    RoadMarkers::Place(previousStartPrefab.Get(), path, 0.0f);
-    RoadMarkers::Place(previousFinishPrefab.Get(), path, path.Length());
-    AdjustRotations();
+    RoadSegment::UpdateStartAndFinish(previousStartPrefab, previousFinishPrefab, VertexPath());
 }
 
 void AutoPathGenerator::RemovePreviousStartAndFinish() {
-    RoadMarkers::RemovePrevious(previousStartPrefab, previousFinishPrefab);
+    RoadSegment::RemovePrevious(previousStartPrefab, previousFinishPrefab);
 }
 
 void AutoPathGenerator::AdjustRotations() {
-    RoadMarkers::AdjustRotation(previousFinishPrefab.Get());
-    RoadMarkers::AdjustRotation(previousStartPrefab.Get());
+    RoadSegment::AdjustRotations(previousStartPrefab, previousFinishPrefab);
 }

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "platform/log/Log.h"
 #include "platform/math/Math.h"
 #include "platform/paths/PathCreator.h"
 #include "platform/paths/RoadMeshCreator.h"
 #include "platform/time/Random.h"
 #include "tracks/RequireComponent.h"
-#include "tracks/RoadMarkers.h"
+#include "tracks/RoadSegment.h"
 
 FW_REGISTER_COMPONENT(AutoZigZagPathGenerator)
 
@@ -23,8 +22,8 @@ struct BevelCase {
 // The arc that replaces a corner, by the directions of its two legs (the first case that holds).
 bool PickBevelCase(const glm::vec3& p, const glm::vec3& c, const glm::vec3& n, BevelCase& out) {
     const BevelCase cases[] = {
-        {{1, 1}, 180.0f, 1.0f},   {{1, 1}, 270.0f, -1.0f},  {{1, -1}, 90.0f, 1.0f},  {{1, -1}, 180.0f, -1.0f},
-        {{-1, -1}, 90.0f, -1.0f}, {{-1, -1}, 0.0f, 1.0f},   {{-1, 1}, 0.0f, -1.0f},  {{-1, 1}, 270.0f, 1.0f},
+        {{1, 1}, 180.0f, 1.0f},   {{1, 1}, 270.0f, -1.0f}, {{1, -1}, 90.0f, 1.0f}, {{1, -1}, 180.0f, -1.0f},
+        {{-1, -1}, 90.0f, -1.0f}, {{-1, -1}, 0.0f, 1.0f},  {{-1, 1}, 0.0f, -1.0f}, {{-1, 1}, 270.0f, 1.0f},
     };
     const bool holds[] = {
         p.z > c.z && n.x > c.x, p.x > c.x && n.z > c.z, p.x > c.x && n.z < c.z, p.z < c.z && n.x > c.x,
@@ -41,19 +40,14 @@ bool PickBevelCase(const glm::vec3& p, const glm::vec3& c, const glm::vec3& n, B
 }  // namespace
 
 void AutoZigZagPathGenerator::Awake() {
-    RequireComponent<fw::PathCreator>(gameObject());
-    RequireComponent<fw::RoadMeshCreator>(gameObject());
+    RoadSegment::RequireCompanions(gameObject());
 }
 
 void AutoZigZagPathGenerator::GeneratePath() {
-    if (amountOfPoints < 2)
-        fw::Log::Warning("AutoZigZagPathGenerator on '{}': amountOfPoints is {}, but a path needs at least 2",
-                         gameObject().name, amountOfPoints);
+    RoadSegment::CheckPoints("AutoZigZagPathGenerator", gameObject(), amountOfPoints);
     fw::RoadMeshCreator& road = RequireComponent<fw::RoadMeshCreator>(gameObject());
     InitializePath();
-    road.SetFlattenSurface(true);
-    road.SetTextureTiling(pathLenght);
-    road.SetRoadWidth(roadWidth);
+    RoadSegment::SetUpRoad(road, pathLenght, roadWidth);
 }
 
 void AutoZigZagPathGenerator::InitializePath() {
@@ -66,8 +60,8 @@ void AutoZigZagPathGenerator::InitializePath() {
     RemovePreviousStartAndFinish();
     if (useStartAndFinish) {
         const fw::VertexPath& path = creator.path();
-        previousStartPrefab = RoadMarkers::Spawn(startPrefab, transform(), path, 0.0f);
-        previousFinishPrefab = RoadMarkers::Spawn(finishPrefab, transform(), path, path.Length());
+        previousStartPrefab = RoadSegment::Spawn(startPrefab, transform(), path, 0.0f);
+        previousFinishPrefab = RoadSegment::Spawn(finishPrefab, transform(), path, path.Length());
         AdjustRotations();
     }
 }
@@ -122,18 +116,14 @@ std::vector<glm::vec3> AutoZigZagPathGenerator::GenerateBewelPoints(const glm::v
 }
 
 void AutoZigZagPathGenerator::UpdateStartAndFinish() {
-    if (!previousStartPrefab || !previousFinishPrefab) return;
-    const fw::VertexPath& path = RequireComponent<fw::PathCreator>(gameObject()).path();
-    RoadMarkers::Place(previousStartPrefab.Get(), path, 0.0f);
-    RoadMarkers::Place(previousFinishPrefab.Get(), path, path.Length());
-    AdjustRotations();
+    RoadSegment::UpdateStartAndFinish(previousStartPrefab, previousFinishPrefab,
+                                      RequireComponent<fw::PathCreator>(gameObject()).path());
 }
 
 void AutoZigZagPathGenerator::RemovePreviousStartAndFinish() {
-    RoadMarkers::RemovePrevious(previousStartPrefab, previousFinishPrefab);
+    RoadSegment::RemovePrevious(previousStartPrefab, previousFinishPrefab);
 }
 
 void AutoZigZagPathGenerator::AdjustRotations() {
-    RoadMarkers::AdjustRotation(previousFinishPrefab.Get());
-    RoadMarkers::AdjustRotation(previousStartPrefab.Get());
+    RoadSegment::AdjustRotations(previousStartPrefab, previousFinishPrefab);
 }

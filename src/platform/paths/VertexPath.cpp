@@ -146,28 +146,29 @@ int32_t VertexPath::EdgeAt(float distance, float& t) const {
     return edge;
 }
 
-glm::vec3 VertexPath::LocalPointAtDistance(float distance) const {
-    if (_points.empty()) return glm::vec3(0.0f);
+glm::vec3 VertexPath::Interpolate(const std::vector<glm::vec3>& values, float distance, const glm::vec3& none) const {
+    if (values.empty()) return none;
+    if (values.size() < 2) return values[0];
     float t = 0.0f;
-    const int32_t i = EdgeAt(distance, t);
-    if (_points.size() < 2) return _points[0];
-    return glm::mix(_points[size_t(i)], _points[size_t(i) + 1], t);
+    const size_t i = size_t(EdgeAt(distance, t));
+    return glm::mix(values[i], values[i + 1], t);
+}
+
+glm::vec3 VertexPath::LocalPointAtDistance(float distance) const {
+    return Interpolate(_points, distance, glm::vec3(0.0f));
 }
 
 glm::vec3 VertexPath::LocalDirectionAtDistance(float distance) const {
-    if (_points.empty()) return {0.0f, 0.0f, 1.0f};
-    float t = 0.0f;
-    const int32_t i = EdgeAt(distance, t);
-    if (_points.size() < 2) return _tangents[0];
-    return SafeNormalize(glm::mix(_tangents[size_t(i)], _tangents[size_t(i) + 1], t));
+    return SafeNormalize(Interpolate(_tangents, distance, {0.0f, 0.0f, 1.0f}));
 }
 
 glm::vec3 VertexPath::LocalNormalAtDistance(float distance) const {
-    if (_points.empty()) return {0.0f, 1.0f, 0.0f};
-    float t = 0.0f;
-    const int32_t i = EdgeAt(distance, t);
-    if (_points.size() < 2) return _normals[0];
-    return SafeNormalize(glm::mix(_normals[size_t(i)], _normals[size_t(i) + 1], t));
+    return SafeNormalize(Interpolate(_normals, distance, {0.0f, 1.0f, 0.0f}));
+}
+
+glm::quat VertexPath::WorldRotation() const {
+    const Transform* t = _transform.Get();
+    return t ? t->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 glm::vec3 VertexPath::GetPointAtDistance(float distance) const {
@@ -177,21 +178,16 @@ glm::vec3 VertexPath::GetPointAtDistance(float distance) const {
 }
 
 glm::vec3 VertexPath::GetDirectionAtDistance(float distance) const {
-    const glm::vec3 local = LocalDirectionAtDistance(distance);
-    const Transform* t = _transform.Get();
-    return t ? t->rotation() * local : local;
+    return WorldRotation() * LocalDirectionAtDistance(distance);
 }
 
 glm::vec3 VertexPath::GetNormalAtDistance(float distance) const {
-    const glm::vec3 local = LocalNormalAtDistance(distance);
-    const Transform* t = _transform.Get();
-    return t ? t->rotation() * local : local;
+    return WorldRotation() * LocalNormalAtDistance(distance);
 }
 
 glm::quat VertexPath::GetRotationAtDistance(float distance) const {
-    const glm::quat local = LookRotation(LocalDirectionAtDistance(distance), LocalNormalAtDistance(distance));
-    const Transform* t = _transform.Get();
-    return t ? glm::normalize(t->rotation() * local) : local;
+    return glm::normalize(WorldRotation() *
+                          LookRotation(LocalDirectionAtDistance(distance), LocalNormalAtDistance(distance)));
 }
 
 float VertexPath::GetClosestDistanceAlongPath(const glm::vec3& worldPoint) const {

@@ -58,6 +58,10 @@ public:
 private:
     // The edge holding `distance` (clamped) and the share of it already behind.
     int32_t EdgeAt(float distance, float& t) const;
+    // One of the per-vertex lists at a distance, `none` for an empty path.
+    glm::vec3 Interpolate(const std::vector<glm::vec3>& values, float distance, const glm::vec3& none) const;
+    // The rotation of the path's space in the world.
+    glm::quat WorldRotation() const;
     struct CurvePoint {
         float t;
         glm::vec3 point;
