@@ -62,6 +62,15 @@ TEST(AssetsFolder, EachBrokenExampleGivesItsOneMessage) {
          "broken/unknown_component.json:/objects/0/components/0/type: unknown component type 'GameManagr'"},
         {"unknown_field.json",
          "broken/unknown_field.json:/objects/0/components/0/fields/level: LevelManager has no such field"},
+        {"misspelt_handler.json",
+         "broken/misspelt_handler.json:/objects/1/components/0/fields/onClick/calls/0/method: GameManager has no "
+         "handler 'StartGam' (handlers: LoseGame, StartGame, WinGame)"},
+        {"call_without_target.json",
+         "broken/call_without_target.json:/objects/0/components/0/fields/onClick/calls/0/target: required, but not set"},
+        {"unhandled_event.json",
+         "broken/unhandled_event.json:/objects/0/components/1/fields/controller: events reach no handler on 'machine': "
+         "'SourceChangeFrame' of clip 'work', 'CompleteAnimation' of clip 'work' (handlers: LoseGame, StartGame, "
+         "WinGame)"},
         {"wrong_value_type.json", "broken/wrong_value_type.json:/fields/capacity: expected an integer, got a string"},
         {"missing_object.json",
          "broken/missing_object.json:/objects/0/components/0/fields/levels/0/object: no object with id 'level9'"},

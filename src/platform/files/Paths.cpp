@@ -45,4 +45,19 @@ std::filesystem::path Paths::AssetsDir() {
     return std::filesystem::path(FW_SOURCE_DIR) / "assets";
 }
 
+std::string Paths::WhyNotAFile(const std::filesystem::path& path) {
+    std::error_code error;
+    switch (std::filesystem::status(path, error).type()) {
+        case std::filesystem::file_type::regular: return "";
+        case std::filesystem::file_type::not_found: return "no such file";
+        case std::filesystem::file_type::directory: return "a folder, not a file";
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block: return "a device, not a file";
+        case std::filesystem::file_type::fifo: return "a pipe, not a file";
+        case std::filesystem::file_type::socket: return "a socket, not a file";
+        case std::filesystem::file_type::none: return "cannot be looked at: " + error.message();
+        default: return "not a regular file";
+    }
+}
+
 }  // namespace fw
