@@ -46,6 +46,7 @@ void BuildRoadAndQuery(benchmark::State& state) {
     int32_t vertices = 0;
     int32_t triangles = 0;
     for (auto _ : state) {
+        fw::Random::InitState(2);  // the same road every time
         const Clock::time_point built = Clock::now();
         fw::GameObject& holder = scene.CreateObject("Path Holder 0");
         auto& generator = holder.AddComponent<AutoPathGenerator>();
