@@ -125,7 +125,7 @@ RenderDevice::Lighting SceneLighting(const Camera& camera) {
 }
 
 const Mesh* MeshOf(const MeshRenderer& renderer) {
-    const Mesh* mesh = Mesh::Find(renderer.mesh);
+    const Mesh* mesh = renderer.drawnMesh();
     if (!mesh && state().reportedMeshes.emplace(renderer.mesh).second)
         Log::Error("MeshRenderer on \"{}\": there is no mesh named \"{}\"", renderer.gameObject().name, renderer.mesh);
     return mesh;
@@ -133,7 +133,7 @@ const Mesh* MeshOf(const MeshRenderer& renderer) {
 
 // The wire grows along the mesh's local x or z, whichever is longer once the object's scale is applied.
 void SetReveal(RenderDevice::MeshDraw& draw, const MeshRenderer& renderer, const Material& material) {
-    const Bounds& b = draw.mesh->bounds;
+    const MeshBounds& b = draw.mesh->bounds;
     const glm::vec3 scale = glm::abs(renderer.transform().lossyScale());
     const bool alongX = b.size().x * scale.x > b.size().z * scale.z;
     draw.revealAxis = alongX ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.0f);
@@ -144,10 +144,23 @@ void SetReveal(RenderDevice::MeshDraw& draw, const MeshRenderer& renderer, const
 
 bool IsKnownShader(const std::string& shader) { return shader == "lit" || shader == "wire"; }
 
+// A mesh made in code changes whenever its maker rebuilds it, so it is not kept on the GPU: it goes
+// out each frame in world space, lit, with its vertex colours (and no wire reveal).
+void StreamOwnMesh(const MeshRenderer& renderer, const Mesh& mesh, const Material& material) {
+    static std::vector<RenderDevice::LitVertex> vertices;
+    vertices.clear();
+    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (const MeshVertex& v : mesh.vertices)
+        vertices.push_back({glm::vec3(model * glm::vec4(v.position, 1.0f)), SafeNormalize(normalMatrix * v.normal),
+                            v.color * material.color});
+    RenderDevice::DrawLitTriangles(vertices);
+}
+
 // Whether a mesh's box lies wholly outside the clip volume of `viewProjection`: all eight corners
 // beyond one of its planes. Meshes off the screen (most of the scenery) then cost no draw call, which on
 // a software renderer is most of a frame's cost.
-bool OutsideView(const Bounds& bounds, const glm::mat4& modelViewProjection) {
+bool OutsideView(const MeshBounds& bounds, const glm::mat4& modelViewProjection) {
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec4 local((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
@@ -192,7 +205,8 @@ void DrawShadowMap(const RenderDevice::Lighting& lighting) {
     RenderDevice::BeginShadowPass(lighting.lightViewProjection);
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         RenderDevice::MeshDraw draw;
-        if (renderer->castShadow && BuildDraw(*renderer, lighting.lightViewProjection, draw))
+        // A mesh made in code is a road or a path on the ground: nothing for it to shade.
+        if (renderer->castShadow && !renderer->HasOwnMesh() && BuildDraw(*renderer, lighting.lightViewProjection, draw))
             RenderDevice::DrawShadowCaster(draw);
     }
     RenderDevice::EndShadowPass();
@@ -201,7 +215,9 @@ void DrawShadowMap(const RenderDevice::Lighting& lighting) {
 void DrawRenderers(const glm::mat4& viewProjection) {
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         RenderDevice::MeshDraw draw;
-        if (BuildDraw(*renderer, viewProjection, draw)) RenderDevice::DrawMesh(draw);
+        if (!BuildDraw(*renderer, viewProjection, draw)) continue;
+        if (renderer->HasOwnMesh()) StreamOwnMesh(*renderer, *draw.mesh, renderer->drawnMaterial());
+        else RenderDevice::DrawMesh(draw);
     }
 }
 
