@@ -125,7 +125,7 @@ RenderDevice::Lighting SceneLighting(const Camera& camera) {
 }
 
 const Mesh* MeshOf(const MeshRenderer& renderer) {
-    const Mesh* mesh = Mesh::Find(renderer.mesh);
+    const Mesh* mesh = renderer.drawnMesh();
     if (!mesh && state().reportedMeshes.emplace(renderer.mesh).second)
         Log::Error("MeshRenderer on \"{}\": there is no mesh named \"{}\"", renderer.gameObject().name, renderer.mesh);
     return mesh;
@@ -143,6 +143,19 @@ void SetReveal(RenderDevice::MeshDraw& draw, const MeshRenderer& renderer, const
 }
 
 bool IsKnownShader(const std::string& shader) { return shader == "lit" || shader == "wire"; }
+
+// A mesh made in code changes whenever its maker rebuilds it, so it is not kept on the GPU: it goes
+// out each frame in world space, lit, with its vertex colours (and no wire reveal).
+void StreamOwnMesh(const MeshRenderer& renderer, const Mesh& mesh, const Material& material) {
+    static std::vector<RenderDevice::LitVertex> vertices;
+    vertices.clear();
+    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (const MeshVertex& v : mesh.vertices)
+        vertices.push_back({glm::vec3(model * glm::vec4(v.position, 1.0f)), SafeNormalize(normalMatrix * v.normal),
+                            v.color * material.color});
+    RenderDevice::DrawLitTriangles(vertices);
+}
 
 // Whether a mesh's box lies wholly outside the clip volume of `viewProjection`: all eight corners
 // beyond one of its planes. Meshes off the screen (most of the scenery) then cost no draw call, which on
@@ -192,7 +205,8 @@ void DrawShadowMap(const RenderDevice::Lighting& lighting) {
     RenderDevice::BeginShadowPass(lighting.lightViewProjection);
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         RenderDevice::MeshDraw draw;
-        if (renderer->castShadow && BuildDraw(*renderer, lighting.lightViewProjection, draw))
+        // A mesh made in code is a road or a path on the ground: nothing for it to shade.
+        if (renderer->castShadow && !renderer->HasOwnMesh() && BuildDraw(*renderer, lighting.lightViewProjection, draw))
             RenderDevice::DrawShadowCaster(draw);
     }
     RenderDevice::EndShadowPass();
@@ -201,7 +215,9 @@ void DrawShadowMap(const RenderDevice::Lighting& lighting) {
 void DrawRenderers(const glm::mat4& viewProjection) {
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         RenderDevice::MeshDraw draw;
-        if (BuildDraw(*renderer, viewProjection, draw)) RenderDevice::DrawMesh(draw);
+        if (!BuildDraw(*renderer, viewProjection, draw)) continue;
+        if (renderer->HasOwnMesh()) StreamOwnMesh(*renderer, *draw.mesh, renderer->drawnMaterial());
+        else RenderDevice::DrawMesh(draw);
     }
 }
 
