@@ -7,7 +7,7 @@
 #include "core/RequirementData.h"
 #include "core/StateManager.h"
 #include "platform/assets/AssetValidation.h"
-#include "platform/paths/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/EngineFixture.h"
 

@@ -8,7 +8,7 @@
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetLoading.h"
 #include "platform/assets/JsonFile.h"
-#include "platform/paths/Paths.h"
+#include "platform/files/Paths.h"
 
 namespace fw {
 namespace {

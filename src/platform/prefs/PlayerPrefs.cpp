@@ -9,8 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files/Paths.h"
 #include "platform/log/Log.h"
-#include "platform/paths/Paths.h"
 
 namespace fw {
 namespace {

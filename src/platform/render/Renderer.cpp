@@ -125,7 +125,7 @@ RenderDevice::Lighting SceneLighting(const Camera& camera) {
 }
 
 const Mesh* MeshOf(const MeshRenderer& renderer) {
-    const Mesh* mesh = Mesh::Find(renderer.mesh);
+    const Mesh* mesh = renderer.drawnMesh();
     if (!mesh && state().reportedMeshes.emplace(renderer.mesh).second)
         Log::Error("MeshRenderer on \"{}\": there is no mesh named \"{}\"", renderer.gameObject().name, renderer.mesh);
     return mesh;
@@ -143,6 +143,19 @@ void SetReveal(RenderDevice::MeshDraw& draw, const MeshRenderer& renderer, const
 }
 
 bool IsKnownShader(const std::string& shader) { return shader == "lit" || shader == "wire"; }
+
+// A mesh made in code changes whenever its maker rebuilds it, so it is not kept on the GPU: it goes
+// out each frame in world space, lit, with its vertex colours (and no wire reveal).
+void StreamOwnMesh(const MeshRenderer& renderer, const Mesh& mesh, const Material& material) {
+    static std::vector<RenderDevice::LitVertex> vertices;
+    vertices.clear();
+    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (const MeshVertex& v : mesh.vertices)
+        vertices.push_back({glm::vec3(model * glm::vec4(v.position, 1.0f)), SafeNormalize(normalMatrix * v.normal),
+                            v.color * material.color});
+    RenderDevice::DrawLitTriangles(vertices);
+}
 
 // Whether a mesh's box lies wholly outside the clip volume of `viewProjection`: all eight corners
 // beyond one of its planes. Meshes off the screen (most of the scenery) then cost no draw call, which on
@@ -167,7 +180,7 @@ bool OutsideView(const MeshBounds& bounds, const glm::mat4& modelViewProjection)
 // outside the view of `viewProjection`).
 bool BuildDraw(const MeshRenderer& renderer, const glm::mat4& viewProjection, RenderDevice::MeshDraw& draw) {
     const Mesh* mesh = MeshOf(renderer);
-    if (!mesh) return false;
+    if (!mesh || renderer.HasOwnMesh()) return false;
     draw.model = renderer.transform().localToWorldMatrix();
     // Scaled to nothing (a tier's model that is not shown, an item shrunk away): no pixels to draw.
     if (std::abs(glm::determinant(glm::mat3(draw.model))) < 1e-9f) return false;
@@ -200,6 +213,10 @@ void DrawShadowMap(const RenderDevice::Lighting& lighting) {
 
 void DrawRenderers(const glm::mat4& viewProjection) {
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
+        if (renderer->HasOwnMesh()) {
+            if (const Mesh* mesh = MeshOf(*renderer)) StreamOwnMesh(*renderer, *mesh, renderer->drawnMaterial());
+            continue;
+        }
         RenderDevice::MeshDraw draw;
         if (BuildDraw(*renderer, viewProjection, draw)) RenderDevice::DrawMesh(draw);
     }
