@@ -80,9 +80,28 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& params) {
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (params.avoidance != ObstacleAvoidanceType::NoObstacleAvoidance) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = uint8_t(int32_t(params.avoidance) - 1);
+    }
     return p;
+}
+
+// The sampling of each quality, by the crowd's slot (quality - 1): divisions and rings of the adaptive
+// pattern and how often it is refined. High is Detour's own default.
+void SetAvoidanceQualities(dtCrowd& crowd) {
+    struct Sampling {
+        unsigned char divisions, rings, depth;
+    };
+    constexpr Sampling qualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 2, 5}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(i);
+        params.adaptiveDivs = qualities[i].divisions;
+        params.adaptiveRings = qualities[i].rings;
+        params.adaptiveDepth = qualities[i].depth;
+        crowd.setObstacleAvoidanceParams(i, &params);
+    }
 }
 
 // Detour pushes an overlapping agent away from its six nearest neighbours only, and by the average of
@@ -100,12 +119,13 @@ struct Placed {
 
 // Agents closer on the ground than their radii together, and overlapping in height, are pushed apart in
 // the ground plane; two at one spot part along a direction picked from their indexes, the same every run.
-void PushApart(Placed& a, Placed& b) {
-    if (std::abs(a.position.y - b.position.y) > (a.height + b.height) * 0.5f) return;
+// Returns whether they were pushed.
+bool PushApart(Placed& a, Placed& b) {
+    if (std::abs(a.position.y - b.position.y) > (a.height + b.height) * 0.5f) return false;
     glm::vec2 between(b.position.x - a.position.x, b.position.z - a.position.z);
     const float reach = a.radius + b.radius;
     const float distanceSq = glm::dot(between, between);
-    if (distanceSq >= reach * reach) return;
+    if (distanceSq >= reach * reach) return false;
     float distance = std::sqrt(distanceSq);
     if (distance < 1e-4f) {
         const float angle = float((a.index * 7919 + b.index * 104729) % 6283) * 0.001f;
@@ -119,6 +139,7 @@ void PushApart(Placed& a, Placed& b) {
     a.position.z -= push.y;
     b.position.x += push.x;
     b.position.z += push.y;
+    return true;
 }
 
 void KeepAgentsApart(NavState& s) {
@@ -165,9 +186,13 @@ void KeepAgentsApart(NavState& s) {
     }
     first[placed.size()] = neighbours.size();
 
-    for (int round = 0; round < SeparationRounds; ++round)
+    // A round that pushes no pair leaves nothing for the next: the crowd is apart.
+    for (int round = 0; round < SeparationRounds; ++round) {
+        bool pushed = false;
         for (size_t i = 0; i < placed.size(); ++i)
-            for (size_t k = first[i]; k < first[i + 1]; ++k) PushApart(placed[i], placed[neighbours[k]]);
+            for (size_t k = first[i]; k < first[i + 1]; ++k) pushed = PushApart(placed[i], placed[neighbours[k]]) || pushed;
+        if (!pushed) break;
+    }
 
     for (const Placed& p : placed) {
         dtCrowdAgent* agent = crowd.getEditableAgent(p.index);
@@ -190,6 +215,7 @@ bool NavMesh::Load(DetourNavMeshPtr mesh) {
     if (!query || dtStatusFailed(query->init(mesh.get(), QueryNodes)) || !crowd ||
         !crowd->init(MaxAgents, CrowdMaxAgentRadius, mesh.get()))
         return false;
+    SetAvoidanceQualities(*crowd);
     int32_t polygons = 0;
     const dtNavMesh& constMesh = *mesh;
     for (int i = 0; i < constMesh.getMaxTiles(); ++i)
