@@ -76,8 +76,10 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& params) {
     p.height = std::max(params.height, 0.01f);
     p.maxAcceleration = std::max(params.acceleration, 0.0f);
     p.maxSpeed = std::max(params.speed, 0.0f);
-    // Neighbours within a dozen radii steer around each other; shortcuts are looked for over thirty.
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Neighbours within a dozen radii steer around each other, within half that for the cheaper
+    // qualities (the neighbour search is most of their cost); shortcuts are looked for over thirty.
+    constexpr float reachInRadii[] = {6.0f, 6.0f, 8.0f, 10.0f, 12.0f};
+    p.collisionQueryRange = p.radius * reachInRadii[std::clamp(int32_t(params.avoidance), 0, 4)];
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
@@ -158,7 +160,9 @@ void KeepAgentsApart(NavState& s) {
     // the eight around it. The pushes of a frame are small against a cell, so the cells are found once.
     const float cell = 2.0f * largest;
     auto cellOf = [cell](const glm::vec3& p) { return glm::ivec2(int(std::floor(p.x / cell)), int(std::floor(p.z / cell))); };
-    auto keyOf = [](glm::ivec2 c) { return (uint64_t(uint32_t(c.x)) << 32) | uint32_t(c.y); };
+    // Cells by row: a cell's key is its row, then its column, both made positive so that the three
+    // cells of a row side by side are neighbours in key order too.
+    auto keyOf = [](glm::ivec2 c) { return (uint64_t(uint32_t(c.x + (1 << 30))) << 32) | uint32_t(c.y + (1 << 30)); };
     std::vector<std::pair<uint64_t, size_t>> byCell;
     byCell.reserve(placed.size());
     for (size_t i = 0; i < placed.size(); ++i) byCell.emplace_back(keyOf(cellOf(placed[i].position)), i);
@@ -169,19 +173,19 @@ void KeepAgentsApart(NavState& s) {
     for (size_t i = 0; i < placed.size(); ++i) {
         first[i] = neighbours.size();
         const glm::ivec2 home = cellOf(placed[i].position);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dz = -1; dz <= 1; ++dz) {
-                const uint64_t key = keyOf(home + glm::ivec2(dx, dz));
-                auto it = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(key, size_t(0)));
-                for (; it != byCell.end() && it->first == key; ++it) {
-                    // Agents further apart than a cell and a half stay out of reach of each other
-                    // through one frame's pushes.
-                    const glm::vec3 between = placed[it->second].position - placed[i].position;
-                    const float reach = 1.5f * cell;
-                    if (it->second > i && between.x * between.x + between.z * between.z < reach * reach)
-                        neighbours.push_back(it->second);
-                }
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint64_t from = keyOf(home + glm::ivec2(dx, -1));
+            const uint64_t to = keyOf(home + glm::ivec2(dx, 1));
+            auto it = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(from, size_t(0)));
+            for (; it != byCell.end() && it->first <= to; ++it) {
+                // Agents further apart than a cell and a half stay out of reach of each other
+                // through one frame's pushes.
+                const glm::vec3 between = placed[it->second].position - placed[i].position;
+                const float reach = 1.5f * cell;
+                if (it->second > i && between.x * between.x + between.z * between.z < reach * reach)
+                    neighbours.push_back(it->second);
             }
+        }
         std::sort(neighbours.begin() + std::ptrdiff_t(first[i]), neighbours.end());
     }
     first[placed.size()] = neighbours.size();
