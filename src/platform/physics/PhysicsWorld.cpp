@@ -193,6 +193,8 @@ struct ColliderEntry {
     // apart mean nothing there can touch.
     btVector3 boundsMin{0.0f, 0.0f, 0.0f};
     btVector3 boundsMax{0.0f, 0.0f, 0.0f};
+    // Moved since the query broadphase last placed it (for the proxies only queries see).
+    bool queryBoundsStale = false;
 };
 
 struct BodyEntry {
@@ -390,6 +392,9 @@ public:
     // By the tested collider's creation index, then the other's.
     std::map<std::pair<uint64_t, uint64_t>, MeshTest> meshTests;
     std::vector<SweepBox> sweep;  // the colliders in sweep order, kept to spare an allocation a step
+    // Query-only proxies moved since the last query: a crowd moves thousands of them each step, and only
+    // a query needs their place in the query broadphase, so they are placed there when one comes.
+    std::vector<ColliderEntry*> staleQueryProxies;
     DynamicsFilter dynamicsFilter;
     // Tests of two convex shapes keep nothing of a pair between calls, so one algorithm per ordered pair of
     // shape types serves every such pair, with one scratch manifold re-aimed at the pair before each test.
@@ -549,7 +554,11 @@ void SyncCollider(World& w, ColliderEntry& e) {
         e.group = group;
         PlaceBounds(e);
     } else if (moved) {
-        w.WorldOf(e.group).updateSingleAabb(&object);
+        if (!ForQueriesOnly(e.group)) w.WorldOf(e.group).updateSingleAabb(&object);
+        else if (!e.queryBoundsStale) {
+            e.queryBoundsStale = true;
+            w.staleQueryProxies.push_back(&e);
+        }
         PlaceBounds(e);
     }
     if (moved && e.group == GroupStatic) WakeBodiesAround(w, object);
@@ -557,6 +566,14 @@ void SyncCollider(World& w, ColliderEntry& e) {
 
 void SyncColliders(World& w) {
     for (auto& e : w.colliders) SyncCollider(w, *e);
+}
+
+void PlaceStaleQueryProxies(World& w) {
+    for (ColliderEntry* e : w.staleQueryProxies) {
+        if (ForQueriesOnly(e->group)) w.queries.updateSingleAabb(e->object.get());
+        e->queryBoundsStale = false;
+    }
+    w.staleQueryProxies.clear();
 }
 
 // 2. Bodies: the compound of their solid colliders, mass and flags, then the per-step settings.
@@ -1062,6 +1079,7 @@ std::vector<PairState> Detach(World& w, Collider& collider) {
         w.WorldOf(e->group).removeCollisionObject(e->object.get());
     }
     const uint64_t index = e->index;
+    if (e->queryBoundsStale) std::erase(w.staleQueryProxies, e);
     std::erase_if(w.colliders, [e](const auto& p) { return p.get() == e; });
     std::vector<PairKey> keys;
     w.pairs.ForEach([&](const PairKey& key, const PairState&) {
@@ -1194,7 +1212,10 @@ bool PhysicsWorld::IsSleeping(const Rigidbody& rb) {
 // queries
 
 void PhysicsWorld::SyncColliders() {
-    if (World* w = Existing()) fw::SyncColliders(*w);
+    World* w = Existing();
+    if (!w) return;
+    fw::SyncColliders(*w);
+    PlaceStaleQueryProxies(*w);
 }
 
 std::vector<QueryHit> PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& to, const QueryFilter& filter,
