@@ -110,7 +110,7 @@ void SetAvoidanceQualities(dtCrowd& crowd) {
 // those pushes, so a crowd that all heads for one point (a chase) packs tighter every frame until the
 // agents stand inside each other. These rounds push every overlapping pair apart in full, each agent
 // half the overlap, then keep each agent on the mesh along its corridor, as the crowd's own moves do.
-constexpr int SeparationRounds = 10;
+constexpr int SeparationRounds = 4;
 
 struct Placed {
     int index;

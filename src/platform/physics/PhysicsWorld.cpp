@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -364,6 +365,11 @@ struct MeshTest {
 
 // What the sweep reads of a collider, side by side in memory: a crowd has hundreds of colliders within
 // reach of each other along the axis, and the sweep looks at each of them from each of the others.
+// The bands across the sweep axis that a box covers, from `first` to `last`.
+struct BandSpan {
+    int32_t first, last;
+};
+
 struct SweepBox {
     float from, to;  // along the sweep axis
     btVector3 min, max;
@@ -371,6 +377,7 @@ struct SweepBox {
     bool moving;
     uint32_t layers, meets;
     bool trigger;
+    int32_t firstBand;  // the first band across the axis that it covers
     ColliderEntry* entry;
 };
 
@@ -391,7 +398,11 @@ public:
     btCollisionDispatcher testDispatcher{&configuration};
     // By the tested collider's creation index, then the other's.
     std::map<std::pair<uint64_t, uint64_t>, MeshTest> meshTests;
-    std::vector<SweepBox> sweep;  // the colliders in sweep order, kept to spare an allocation a step
+    // The sweep's bands and boxes, kept to spare allocations a step.
+    std::vector<SweepBox> sweep;
+    std::vector<BandSpan> sweepSpans;
+    std::vector<uint32_t> sweepStarts;
+    std::vector<uint32_t> sweepFill;
     // Query-only proxies moved since the last query: a crowd moves thousands of them each step, and only
     // a query needs their place in the query broadphase, so they are placed there when one comes.
     std::vector<ColliderEntry*> staleQueryProxies;
@@ -840,31 +851,70 @@ int SweepAxis(const World& w) {
     return spreadX >= spreadZ ? 0 : 2;
 }
 
-// The overlapping pairs of this step, in key order. Sorted by where their boxes begin along one axis,
-// each collider needs only look ahead at those that begin before it ends; most colliders move every step,
-// so finding the pairs afresh costs less than keeping them.
+// The overlapping pairs of this step, in key order. The ground is cut into bands across the sweep axis,
+// a couple of boxes wide; each box goes into the bands it covers, and within a band, sorted by where the
+// boxes begin along the axis, each needs only look ahead at those that begin before it ends. A pair is
+// found in the first band the two share. A crowd then meets only its near neighbours, however many there
+// are; most colliders move every step, so finding the pairs afresh costs less than keeping them.
 std::vector<Overlap> CurrentOverlaps(World& w) {
     const int axis = SweepAxis(w);
+    const int across = axis == 0 ? 2 : 0;
+    constexpr int32_t MaxBands = 256;
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    double extents = 0.0;
+    for (const auto& e : w.colliders) {
+        low = std::min(low, float(e->boundsMin[across]));
+        high = std::max(high, float(e->boundsMax[across]));
+        extents += double(e->boundsMax[across] - e->boundsMin[across]);
+    }
+    const float mean = w.colliders.empty() ? 1.0f : float(extents / double(w.colliders.size()));
+    const float width = std::max({2.0f * mean, (high - low) / float(MaxBands), 1e-3f});
+    const int32_t bands = std::clamp(int32_t((high - low) / width) + 1, 1, MaxBands);
+    auto bandOf = [&](float at) { return std::clamp(int32_t((at - low) / width), 0, bands - 1); };
+
+    // Counting sort of the boxes into their bands: the band starts, then each band's boxes.
     std::vector<SweepBox>& sweep = w.sweep;
+    std::vector<BandSpan>& spans = w.sweepSpans;
+    std::vector<uint32_t>& starts = w.sweepStarts;
     sweep.clear();
-    for (auto& e : w.colliders)
-        sweep.push_back({e->boundsMin[axis], e->boundsMax[axis], e->boundsMin, e->boundsMax, e->mover, e->moving, e->layers, e->meets,
-                         e->trigger, e.get()});
-    std::sort(sweep.begin(), sweep.end(), [](const SweepBox& x, const SweepBox& y) {
-        return x.from != y.from ? x.from < y.from : x.entry->index < y.entry->index;
-    });
+    spans.clear();
+    starts.assign(size_t(bands) + 1, 0);
+    for (const auto& e : w.colliders) {
+        const BandSpan span{bandOf(e->boundsMin[across]), bandOf(e->boundsMax[across])};
+        spans.push_back(span);
+        for (int32_t band = span.first; band <= span.last; ++band) ++starts[size_t(band) + 1];
+    }
+    for (int32_t band = 0; band < bands; ++band) starts[size_t(band) + 1] += starts[size_t(band)];
+    sweep.resize(starts.back());
+    std::vector<uint32_t>& fill = w.sweepFill;
+    fill.assign(starts.begin(), starts.end() - 1);
+    for (size_t i = 0; i < w.colliders.size(); ++i) {
+        ColliderEntry* e = w.colliders[i].get();
+        const SweepBox box{e->boundsMin[axis], e->boundsMax[axis], e->boundsMin, e->boundsMax, e->mover, e->moving,
+                           e->layers, e->meets, e->trigger, spans[i].first, e};
+        for (int32_t band = spans[i].first; band <= spans[i].last; ++band) sweep[fill[size_t(band)]++] = box;
+    }
+
     std::vector<Overlap> now;
-    for (size_t i = 0; i < sweep.size(); ++i) {
-        const SweepBox& a = sweep[i];
-        for (size_t j = i + 1; j < sweep.size() && sweep[j].from <= a.to; ++j) {
-            const SweepBox& b = sweep[j];
-            // A trigger on one side, and only a moving collider sets a trigger off, never one moved by the
-            // trigger's own mover; layers that do not meet never make a pair.
-            if (!(a.trigger || b.trigger) || !(a.moving || b.moving) || a.mover == b.mover || !(a.layers & b.meets)) continue;
-            if (!TestAabbAgainstAabb2(a.min, a.max, b.min, b.max) || !Overlapping(w, *a.entry, *b.entry)) continue;
-            if (a.entry->index < b.entry->index) now.push_back({{a.entry->index, b.entry->index}, a.entry, b.entry});
-            else now.push_back({{b.entry->index, a.entry->index}, b.entry, a.entry});
-        }
+    for (int32_t band = 0; band < bands; ++band) {
+        const auto first = sweep.begin() + std::ptrdiff_t(starts[size_t(band)]);
+        const auto last = sweep.begin() + std::ptrdiff_t(starts[size_t(band) + 1]);
+        std::sort(first, last, [](const SweepBox& x, const SweepBox& y) {
+            return x.from != y.from ? x.from < y.from : x.entry->index < y.entry->index;
+        });
+        for (auto a = first; a != last; ++a)
+            for (auto b = a + 1; b != last && b->from <= a->to; ++b) {
+                if (std::max(a->firstBand, b->firstBand) != band) continue;  // found in an earlier band
+                // A trigger on one side, and only a moving collider sets a trigger off, never one moved by
+                // the trigger's own mover; layers that do not meet never make a pair.
+                if (!(a->trigger || b->trigger) || !(a->moving || b->moving) || a->mover == b->mover ||
+                    !(a->layers & b->meets))
+                    continue;
+                if (!TestAabbAgainstAabb2(a->min, a->max, b->min, b->max) || !Overlapping(w, *a->entry, *b->entry))
+                    continue;
+                if (a->entry->index < b->entry->index) now.push_back({{a->entry->index, b->entry->index}, a->entry, b->entry});
+                else now.push_back({{b->entry->index, a->entry->index}, b->entry, a->entry});
+            }
     }
     std::sort(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
     // A pair no longer tested has no use for its algorithm.
