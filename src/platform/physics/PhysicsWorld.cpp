@@ -417,6 +417,11 @@ public:
     PairTable pairs;                                        // overlaps reported as entered
     uint32_t nextEpoch = 0;
     uint64_t steps = 0;
+    // Each collider's body and mover come from its ancestors' components: they are worked out again
+    // only after a body or collider joined or left, or an object left its parent.
+    uint64_t membership = 1;
+    uint64_t placedMembership = 0;
+    uint64_t placedHierarchy = 0;
     bool stepping = false;
 
     World() {
@@ -704,14 +709,22 @@ void SyncBody(World& w, BodyEntry& b) {
     }
 }
 
+bool PlacementsCurrent(const World& w) {
+    return w.placedMembership == w.membership && w.placedHierarchy == Lifecycle::HierarchyVersion();
+}
+
 void SyncAll(World& w) {
     w.dynamics.setGravity(ToBt(Physics::gravity));
-    for (auto& e : w.colliders) {
-        e->body = BodyOf(*e->collider);
-        PlaceMover(*e);
-        SyncCollider(w, *e);
+    if (!PlacementsCurrent(w)) {
+        for (auto& e : w.colliders) {
+            e->body = BodyOf(*e->collider);
+            PlaceMover(*e);
+        }
+        GroupMembers(w);
+        w.placedMembership = w.membership;
+        w.placedHierarchy = Lifecycle::HierarchyVersion();
     }
-    GroupMembers(w);
+    for (auto& e : w.colliders) SyncCollider(w, *e);
     for (auto& b : w.bodies) SyncBody(w, *b);
 }
 
@@ -1091,6 +1104,13 @@ struct HitCollector {
 // membership
 
 ColliderEntry*& PhysicsWorld::EntrySlot(Collider& collider) { return collider._entry; }
+
+bool PhysicsWorld::KnownBody(const Collider& collider, Rigidbody*& body) {
+    const World* w = Existing();
+    if (!w || !collider._entry || !PlacementsCurrent(*w)) return false;
+    body = collider._entry->body ? collider._entry->body->rigidbody : nullptr;
+    return true;
+}
 BodyEntry*& PhysicsWorld::EntrySlot(Rigidbody& body) { return body._entry; }
 
 void PhysicsWorld::Add(Collider& collider) {
@@ -1110,6 +1130,7 @@ void PhysicsWorld::Add(Collider& collider) {
                                [](const auto& p, uint64_t index) { return p->index < index; });
     w->colliders.insert(at, std::move(entry));
     collider._entry = &e;
+    ++w->membership;
     SyncCollider(*w, e);
 }
 
@@ -1130,6 +1151,7 @@ std::vector<PairState> Detach(World& w, Collider& collider) {
     }
     const uint64_t index = e->index;
     if (e->queryBoundsStale) std::erase(w.staleQueryProxies, e);
+    ++w.membership;
     std::erase_if(w.colliders, [e](const auto& p) { return p.get() == e; });
     std::vector<PairKey> keys;
     w.pairs.ForEach([&](const PairKey& key, const PairState&) {
@@ -1176,6 +1198,7 @@ void PhysicsWorld::Add(Rigidbody& rigidbody) {
     b.mass = -1.0f;
     w->bodies.push_back(std::move(entry));
     rigidbody._entry = &b;
+    ++w->membership;
     // Only colliders on the body's object and below can be its own; a scene of thousands of bodies would
     // otherwise pay for every collider with every body that joins.
     for (Collider* collider : rigidbody.gameObject().GetComponentsInChildren<Collider>(true)) {
@@ -1195,6 +1218,7 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
     if (!w || !rigidbody._entry) return;
     BodyEntry* b = rigidbody._entry;
     rigidbody._entry = nullptr;
+    ++w->membership;
     w->dynamics.removeRigidBody(b->body.get());
     for (auto& e : w->colliders)
         if (e->body == b) {

@@ -80,6 +80,10 @@ public:
     // Forgets the trigger state (tests).
     static void ResetTriggers();
 
+    // The body a collider in the world belongs to, as the world last worked it out; false when that may
+    // be out of date (a body or collider joined or left, or an object left its parent, since).
+    static bool KnownBody(const Collider& collider, Rigidbody*& body);
+
     // The components' handles to their entries (the world's bookkeeping only).
     static ColliderEntry*& EntrySlot(Collider& collider);
     static BodyEntry*& EntrySlot(Rigidbody& body);
