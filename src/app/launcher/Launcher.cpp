@@ -67,6 +67,19 @@ int Validate(const std::string& file) {
     return problems.empty() ? 0 : 1;
 }
 
+// However a run ends, the scene goes with everything its routines, tweens and delayed calls hold, and
+// the preference store closes. Unloading the scene alone is not enough: a routine's frame waits in the
+// scheduler until the Reset stage frees it.
+struct RunEnd {
+    RunEnd() = default;
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+    ~RunEnd() {
+        fw::Engine::Reset();
+        fw::PlayerPrefs::Close();
+    }
+};
+
 }  // namespace
 
 int RunGame(const CommandLine& line) {
@@ -75,6 +88,7 @@ int RunGame(const CommandLine& line) {
         return 0;
     }
     if (line.validate) return Validate(*line.validate);
+    const RunEnd end;
     fw::Random::InitState(line.seed.value_or(1));
     if (line.prefs)
         fw::PlayerPrefs::Open(*line.prefs);
@@ -97,7 +111,5 @@ int RunGame(const CommandLine& line) {
     } else {
         code = RunHeadless(line);
     }
-    fw::SceneManager::UnloadAll();
-    fw::PlayerPrefs::Close();
     return code;
 }
