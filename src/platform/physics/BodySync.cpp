@@ -274,6 +274,8 @@ void SyncAll(World& w) {
 }
 
 // 3. Dynamic bodies hand their pose to their transform.
+// Their colliders are synced at once, for the step's trigger tests: nothing else moved since SyncAll.
+// (A kinematic body nested under a dynamic one follows at the next sync.)
 void WriteBack(World& w) {
     for (auto& b : w.bodies) {
         if (b->kinematic || !b->body->isActive()) continue;
@@ -282,6 +284,7 @@ void WriteBack(World& w) {
         transform.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         b->writtenPosition = transform.position();
         b->writtenRotation = transform.rotation();
+        for (ColliderEntry* e : b->members) SyncCollider(w, *e);
     }
 }
 

@@ -247,7 +247,6 @@ void PhysicsWorld::FixedStep(float deltaSeconds) {
     btDbvt& moving = w->queryBroadphase.m_sets[0];
     moving.optimizeIncremental(1 + moving.m_leaves / 100);
     WriteBack(*w);
-    physics::SyncColliders(*w);
     Deliver(*w, TriggerEvents(*w));
     w->stepping = false;
     ReleaseIfEmpty();

@@ -207,6 +207,7 @@ struct SweepBox {
     const void* mover;
     bool moving;
     uint32_t layers, meets;
+    int32_t layer;  // Layers::Count for none
     bool trigger;
     int32_t firstBand;  // the first band across the axis that it covers
     ColliderEntry* entry;
@@ -234,6 +235,7 @@ public:
     std::vector<BandSpan> sweepSpans;
     std::vector<uint32_t> sweepStarts;
     std::vector<uint32_t> sweepFill;
+    std::vector<std::pair<std::vector<SweepBox>::iterator, std::vector<SweepBox>::iterator>> sweepLayers;
     // Query-only proxies moved since the last query: a crowd moves thousands of them each step, and only
     // a query needs their place in the query broadphase, so they are placed there when one comes.
     std::vector<ColliderEntry*> staleQueryProxies;

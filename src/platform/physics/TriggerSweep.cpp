@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorldInternal.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace fw::physics {
@@ -25,8 +26,9 @@ int SweepAxis(const World& w) {
 }  // namespace
 
 // The overlapping pairs of this step, in key order. The ground is cut into bands across the sweep axis,
-// a couple of boxes wide; each box goes into the bands it covers, and within a band, sorted by where the
-// boxes begin along the axis, each needs only look ahead at those that begin before it ends. A pair is
+// a couple of boxes wide; each box goes into the bands it covers, and within a band, sorted by layer and
+// by where the boxes begin along the axis, each needs only look ahead at those of the layers it meets
+// that begin before it ends. A pair is
 // found in the first band the two share. A crowd then meets only its near neighbours, however many there
 // are; most colliders move every step, so finding the pairs afresh costs less than keeping them.
 std::vector<TriggerOverlap> CurrentOverlaps(World& w) {
@@ -63,30 +65,63 @@ std::vector<TriggerOverlap> CurrentOverlaps(World& w) {
     fill.assign(starts.begin(), starts.end() - 1);
     for (size_t i = 0; i < w.colliders.size(); ++i) {
         ColliderEntry* e = w.colliders[i].get();
+        const int32_t layer = e->layers ? std::countr_zero(e->layers) : Layers::Count;
         const SweepBox box{e->boundsMin[axis], e->boundsMax[axis], e->boundsMin, e->boundsMax, e->mover, e->moving,
-                           e->layers, e->meets, e->trigger, spans[i].first, e};
+                           e->layers, e->meets, layer, e->trigger, spans[i].first, e};
         for (int32_t band = spans[i].first; band <= spans[i].last; ++band) sweep[fill[size_t(band)]++] = box;
     }
 
     std::vector<TriggerOverlap> now;
+    // `a` began first along the axis (or at the same place, with the lower creation index).
+    auto consider = [&](const SweepBox& a, const SweepBox& b, int32_t band) {
+        if (std::max(a.firstBand, b.firstBand) != band) return;  // found in an earlier band
+        // A trigger on one side, and only a moving collider sets a trigger off, never one moved by the
+        // trigger's own mover.
+        if (!(a.trigger || b.trigger) || !(a.moving || b.moving) || a.mover == b.mover) return;
+        if (!TestAabbAgainstAabb2(a.min, a.max, b.min, b.max) || !Overlapping(w, *a.entry, *b.entry)) return;
+        if (a.entry->index < b.entry->index) now.push_back({{a.entry->index, b.entry->index}, a.entry, b.entry});
+        else now.push_back({{b.entry->index, a.entry->index}, b.entry, a.entry});
+    };
+    auto before = [](const SweepBox& x, const SweepBox& y) {
+        return x.from != y.from ? x.from < y.from : x.entry->index < y.entry->index;
+    };
+    using Box = std::vector<SweepBox>::iterator;
     for (int32_t band = 0; band < bands; ++band) {
-        const auto first = sweep.begin() + std::ptrdiff_t(starts[size_t(band)]);
-        const auto last = sweep.begin() + std::ptrdiff_t(starts[size_t(band) + 1]);
-        std::sort(first, last, [](const SweepBox& x, const SweepBox& y) {
-            return x.from != y.from ? x.from < y.from : x.entry->index < y.entry->index;
+        const Box first = sweep.begin() + std::ptrdiff_t(starts[size_t(band)]);
+        const Box last = sweep.begin() + std::ptrdiff_t(starts[size_t(band) + 1]);
+        // By layer, then along the axis: layers that do not meet are never swept against each other, so
+        // a crowd on a layer that does not meet itself costs no pairs within it.
+        std::sort(first, last, [&](const SweepBox& x, const SweepBox& y) {
+            return x.layer != y.layer ? x.layer < y.layer : before(x, y);
         });
-        for (auto a = first; a != last; ++a)
-            for (auto b = a + 1; b != last && b->from <= a->to; ++b) {
-                if (std::max(a->firstBand, b->firstBand) != band) continue;  // found in an earlier band
-                // A trigger on one side, and only a moving collider sets a trigger off, never one moved by
-                // the trigger's own mover; layers that do not meet never make a pair.
-                if (!(a->trigger || b->trigger) || !(a->moving || b->moving) || a->mover == b->mover ||
-                    !(a->layers & b->meets))
+        std::vector<std::pair<Box, Box>>& layers = w.sweepLayers;
+        layers.clear();
+        for (Box at = first; at != last;) {
+            Box end = at;
+            while (end != last && end->layer == at->layer) ++end;
+            if (at->layers) layers.emplace_back(at, end);  // a collider on no layer meets nothing
+            at = end;
+        }
+        for (size_t p = 0; p < layers.size(); ++p)
+            for (size_t q = p; q < layers.size(); ++q) {
+                auto [x, xEnd] = layers[p];
+                auto [y, yEnd] = layers[q];
+                if (!(x->layers & y->meets)) continue;
+                if (p == q) {
+                    for (; x != xEnd; ++x)
+                        for (Box k = x + 1; k != xEnd && k->from <= x->to; ++k) consider(*x, *k, band);
                     continue;
-                if (!TestAabbAgainstAabb2(a->min, a->max, b->min, b->max) || !Overlapping(w, *a->entry, *b->entry))
-                    continue;
-                if (a->entry->index < b->entry->index) now.push_back({{a->entry->index, b->entry->index}, a->entry, b->entry});
-                else now.push_back({{b->entry->index, a->entry->index}, b->entry, a->entry});
+                }
+                // Two layers: whichever box begins next looks ahead in the other layer's list.
+                while (x != xEnd && y != yEnd) {
+                    if (before(*x, *y)) {
+                        for (Box k = y; k != yEnd && k->from <= x->to; ++k) consider(*x, *k, band);
+                        ++x;
+                    } else {
+                        for (Box k = x; k != xEnd && k->from <= y->to; ++k) consider(*y, *k, band);
+                        ++y;
+                    }
+                }
             }
     }
     std::sort(now.begin(), now.end(), [](const TriggerOverlap& x, const TriggerOverlap& y) { return x.key < y.key; });
