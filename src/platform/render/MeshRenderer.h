@@ -8,8 +8,8 @@
 // its vertex colours; it is not a designer field, so a copy starts without it and its maker builds
 // it again.
 //
-// With castShadow, a soft dark disc lies on the ground (y = 0) under the mesh, fading as the mesh
-// rises; meshes that do not reach above the ground (the ground itself) cast none.
+// With castShadow, the mesh casts the directional light's shadow (Light.h) onto everything, itself
+// included; every lit surface receives shadows. Flat ground meshes turn it off, as nothing lies under them.
 
 #include <memory>
 #include <string>

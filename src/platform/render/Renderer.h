@@ -9,10 +9,10 @@
 //   Texture         RGBA images for the overlay
 //   Renderer        this file: the frame's draw, the overlay hook and its 2D API, screenshots
 //
-// The Render stage of the frame draws the view of Camera::drawing(): every enabled MeshRenderer,
-// the blob shadows, the particles, then the overlays. It does so only while a GL context is attached
-// (the Window attaches one); without one the stage does nothing, so headless runs and tests need no
-// GL. Components never touch GL: the renderer reads their fields each frame.
+// The Render stage of the frame draws the shadow map from the light, then the view of
+// Camera::drawing(): every enabled MeshRenderer, the particles, then the overlays. It does so only
+// while a GL context is attached (the Window attaches one); without one the stage does nothing, so
+// headless runs and tests need no GL. Components never touch GL: the renderer reads their fields each frame.
 //
 // The overlay (the UI draws itself here):
 //
