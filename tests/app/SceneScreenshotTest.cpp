@@ -136,7 +136,7 @@ TEST_P(SceneScreenshot, LooksAsItsStoredScreenshot) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshot, ::testing::Values("game", "production", "sandbox"),
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshot, ::testing::Values("game", "production", "runner", "sandbox"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -205,7 +205,8 @@ void DrawShadowMap(const RenderDevice::Lighting& lighting) {
     RenderDevice::BeginShadowPass(lighting.lightViewProjection);
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         RenderDevice::MeshDraw draw;
-        if (renderer->castShadow && BuildDraw(*renderer, lighting.lightViewProjection, draw))
+        // A mesh made in code is a road or a path on the ground: nothing for it to shade.
+        if (renderer->castShadow && !renderer->HasOwnMesh() && BuildDraw(*renderer, lighting.lightViewProjection, draw))
             RenderDevice::DrawShadowCaster(draw);
     }
     RenderDevice::EndShadowPass();
@@ -218,7 +219,9 @@ void DrawRenderers(const glm::mat4& viewProjection) {
             continue;
         }
         RenderDevice::MeshDraw draw;
-        if (BuildDraw(*renderer, viewProjection, draw)) RenderDevice::DrawMesh(draw);
+        if (!BuildDraw(*renderer, viewProjection, draw)) continue;
+        if (renderer->HasOwnMesh()) StreamOwnMesh(*renderer, *draw.mesh, renderer->drawnMaterial());
+        else RenderDevice::DrawMesh(draw);
     }
 }
 
