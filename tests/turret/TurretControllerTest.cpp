@@ -168,6 +168,22 @@ TEST_F(TurretGun, ADragSwingsTheGunByHalfItsLengthAndBackToTheMiddleOnRelease) {
     EXPECT_NEAR(gun->animator->GetFloat("vertical"), 0.0f, 0.01f);
 }
 
+TEST_F(TurretGun, EachShotShakesTheTurretsViewAndBuzzesHeavily) {
+    Buy();
+    Man();
+    fw::LogCapture lines;
+    fw::Transform& view = gun->turretCamera->transform();
+    const glm::quat still = view.localRotation;
+    Press();
+    Run(0.3f);
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(still) * view.localRotation)), 0.01f) << "shaking";
+    Run(1.0f);
+    EXPECT_EQ(lines.Count("Detected Heavy Vibration."), 2);
+    Release();
+    Run(1.0f);
+    EXPECT_LT(glm::degrees(glm::angle(glm::inverse(still) * view.localRotation)), 0.01f) << "still again";
+}
+
 TEST_F(TurretGun, TheFiringLayerBlendsInWhilePressedAndOutOnRelease) {
     Buy();
     Man();
