@@ -17,8 +17,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerAnimationController.h"
+#include "player/PlayerWireMovement.h"
 #include "resources/FactorieStorage.h"
 #include "resources/MineArea.h"
+#include "wires/WireArea.h"
 
 namespace Main::Scripts::GamePlay::Player {
 
@@ -45,6 +47,7 @@ float Eased(EasingFunction::Ease ease, float start, float end, float value) {
 void PlayerController::Awake() {
     _movementBase = GetComponent<MoveBase>();
     _animationController = GetComponentInChildren<PlayerAnimationController>();
+    _wireMovement = GetComponent<PlayerWireMovement>();
 }
 
 void PlayerController::OnEnable() {
@@ -84,8 +87,11 @@ void PlayerController::OnTriggerEnter(fw::Collider& other) {
         return;
     }
     // Entering a deposit that is resting must not start a swing that the next step would cancel.
-    if (MineArea* mine = other.GetComponent<MineArea>())
+    if (MineArea* mine = other.GetComponent<MineArea>()) {
         UpdateMineStatus(mine->IsAvailable, mine->IsAvailable ? mine : nullptr);
+        return;
+    }
+    if (auto* fence = other.GetComponent<WireArea>(); fence && fence->WireAreaData().isBroken) OnWireAround(*fence);
 }
 
 void PlayerController::OnTriggerStay(fw::Collider& other) {
@@ -284,6 +290,21 @@ void PlayerController::SetWeaponVisibility(bool state) {
     if (digWeapon) fw::Tweens::Scale(*digWeapon, glm::vec3(state ? 1.0f : 0.0f), 0.5f);
 }
 
+void PlayerController::OnWireAround(WireArea& wireArea) {
+    const SourceData* required = wireArea.RequiredSource();
+    Source* spool = required ? GetSource(required->type) : nullptr;
+    if (!spool || !wireArea.IsInteractable() || !_wireMovement) return;
+    wireArea.OnInteraction();
+    // A repair costs exactly one spool, whatever the badge shows.
+    std::erase_if(stacks, [spool](const fw::Ref<Source>& entry) { return entry.Get() == spool; });
+    fw::Destroy(&spool->gameObject());
+    _wireMovement->StartMovement(wireArea);
+    if (_movementBase) {
+        _movementBase->OnReleased();
+        _movementBase->SetEnabled(false);
+    }
+}
+
 void PlayerController::UpdateWire(int32_t level) {
     auto show = [this](size_t index, bool visible) {
         if (index < wires.size() && wires[index]) wires[index]->SetActive(visible);
@@ -315,6 +336,7 @@ void PlayerController::OnCompleteInteraction() {
 
 void PlayerController::OnStart() {
     if (_movementBase) _movementBase->SetEnabled(false);
+    if (_wireMovement) _wireMovement->StartMovement();
 }
 
 void PlayerController::OnWin() {

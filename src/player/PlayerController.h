@@ -32,9 +32,14 @@ namespace Main::Scripts::GamePlay::MineSystem {
 class MineArea;
 }
 
+namespace Main::Scripts::GamePlay::WireSystem {
+class WireArea;
+}
+
 namespace Main::Scripts::GamePlay::Player {
 
 class PlayerAnimationController;
+class PlayerWireMovement;
 
 class PlayerController : public SourceSystem::Carrier {
 public:
@@ -43,6 +48,7 @@ public:
 
     using Source = Main::Scripts::GamePlay::SourceSystem::Source;
     using MineArea = Main::Scripts::GamePlay::MineSystem::MineArea;
+    using WireArea = Main::Scripts::GamePlay::WireSystem::WireArea;
 
     // ---- stack
     fw::Ref<fw::Transform> stackSocket;  // parent of every carried item
@@ -118,6 +124,8 @@ public:
     bool CanMine() const;
     void UpdateMineStatus(bool status, MineArea* mineArea);
     void SetWeaponVisibility(bool state);
+    // A broken fence entered: with a spool of its wire kind, one is spent and the repair walk starts.
+    void OnWireAround(WireArea& wireArea);
     void UpdateWire(int32_t level);
     void OnStartInteraction();
     void OnInteraction();
@@ -146,6 +154,7 @@ private:
 
     fw::Ref<MoveBase> _movementBase;
     fw::Ref<PlayerAnimationController> _animationController;
+    fw::Ref<PlayerWireMovement> _wireMovement;
     bool _isPressed = false;
     bool _onAttackAction = false;
     float _attackCooldown = 0.25f;  // seconds after a hit before the next attack may start

@@ -58,6 +58,7 @@ void Factorie::Upgrade() {
     // Labels first, so that everything listening to the new tier already reads the new record.
     storage->ValidateContent();
     output->ValidateContent();
+    if (upgrade) upgrade->ValidateContent();
     GameSignals::OnUpgradeGame.Invoke(data->level);
 }
 

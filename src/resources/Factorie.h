@@ -12,6 +12,8 @@
 #include "resources/FactorieModel.h"
 #include "resources/FactorieProcessor.h"
 #include "resources/FactorieStorage.h"
+#include "resources/FactorieUpgradeLabels.h"
+
 
 class Factorie : public fw::Behaviour {
 public:
@@ -22,6 +24,7 @@ public:
     fw::Ref<FactorieInput> input;
     fw::Ref<FactorieStorage> storage;  // the input side
     fw::Ref<FactorieStorage> output;
+    fw::Ref<FactorieUpgradeLabels> upgrade;  // the factory's upgrade pad
     fw::Ref<FactorieProcessor> processor;
     std::vector<fw::Ref<FactorieModel>> models;  // the machine of levels 1, 2 and 3
 
@@ -53,6 +56,7 @@ public:
             .Field("input", &Factorie::input)
             .Field("storage", &Factorie::storage).Required()
             .Field("output", &Factorie::output).Required()
+            .Field("upgrade", &Factorie::upgrade)
             .Field("processor", &Factorie::processor)
             .Field("models", &Factorie::models).Required();
     }

@@ -43,6 +43,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             line.frames = n;
+        } else if (flag == "--break-fence") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            int frame = 0;
+            if (!ParseNumber(*v, frame) || frame < 1) {
+                error = "--break-fence takes a frame number from 1 on, not '" + *v + "'";
+                return std::nullopt;
+            }
+            line.breakFence = frame;
         } else if (flag == "--seed") {
             const std::string* v = value();
             unsigned s = 0;
@@ -83,5 +92,7 @@ std::string CommandLine::Usage() {
            "  --prefs FILE        the preference file (default: the user's data directory)\n"
            "  --validate FILE     check a scene, template or data file, print each problem, exit\n"
            "  --screenshot FILE   render the last frame offscreen and write it as a PNG\n"
+           "  --break-fence N     debug: after frame N, break the first whole fence segment (in a window,\n"
+           "                      the B key does the same at any time), so a repair can be tried\n"
            "  --help              this list\n";
 }

@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<std::string> prefs;   // preference file
     std::optional<std::string> validate;
     std::optional<std::string> screenshot;
+    std::optional<int> breakFence;      // after this frame, break the first whole fence segment
     bool help = false;
 
     // Parses argv; on a bad flag returns nullopt and sets `error`.

@@ -13,7 +13,9 @@
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Random.h"
+#include "platform/input/Input.h"
 #include "platform/time/Time.h"
+#include "wires/WireDebug.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ constexpr int MaxHeadlessFrames = 10 * 60 * 60;
 bool LevelEnded() {
     StateManager* state = StateManager::Instance();
     return state && (state->CurrentState() == GameState::OnWin || state->CurrentState() == GameState::OnLose);
+}
+
+// The developer's fence break: at the frame given by --break-fence, or on the B key in a window.
+void BreakFenceIfAsked(const CommandLine& line, int frame) {
+    const bool atFrame = line.breakFence && frame == *line.breakFence;
+    if (atFrame || fw::Input::GetKeyDown('b'))
+        Main::Scripts::GamePlay::WireSystem::WireDebug::BreakFirstWholeSegment();
 }
 
 int RunHeadless(const CommandLine& line) {
@@ -35,6 +44,7 @@ int RunHeadless(const CommandLine& line) {
             return 1;
         }
         if (line.autoplay) autoplay.AfterFrame();
+        BreakFenceIfAsked(line, frame + 1);
         if (!line.frames && LevelEnded()) return 0;
     }
     if (!line.frames) fw::Log::Info("Stopped after ten minutes of play: the level had not ended.");
@@ -53,7 +63,11 @@ std::optional<int> RunInWindow(const CommandLine& line) {
     loop.fixedFrames = line.headless;
     loop.frames = line.frames.value_or(line.screenshot ? 1 : -1);
     if (line.screenshot) loop.screenshot = *line.screenshot;
-    if (line.autoplay) loop.afterFrame = [&autoplay] { autoplay.AfterFrame(); };
+    int frame = 0;
+    loop.afterFrame = [&] {
+        if (line.autoplay) autoplay.AfterFrame();
+        BreakFenceIfAsked(line, ++frame);
+    };
     const bool ok = fw::RunWindowLoop(window, loop);
     window.Close();
     return ok ? 0 : 1;

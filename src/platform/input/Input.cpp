@@ -46,6 +46,8 @@ struct State {
     int32_t width = Input::DefaultScreenWidth;
     int32_t height = Input::DefaultScreenHeight;
     std::set<std::string, std::less<>> reportedAxes;
+    std::string queuedKeys;  // went down since the last Input stage
+    std::string keysDown;    // went down before this frame's Input stage
 };
 
 State& state() {
@@ -171,6 +173,8 @@ float Input::GetAxis(std::string_view name) {
     return 0.0f;
 }
 
+bool Input::GetKeyDown(char key) { return state().keysDown.find(key) != std::string::npos; }
+
 int32_t Input::screenWidth() { return state().width; }
 int32_t Input::screenHeight() { return state().height; }
 
@@ -185,8 +189,12 @@ void Input::QueueMouseButton(int32_t button, bool down) {
     if (ValidButton(button)) state().queue.push_back(Queued{true, PointerEvent{}, button, down});
 }
 
+void Input::QueueKey(char key) { state().queuedKeys.push_back(key); }
+
 void Input::Update() {
     State& s = state();
+    s.keysDown.clear();
+    s.keysDown.swap(s.queuedKeys);
 
     // 1. Contacts that ended last frame are gone; the rest start the frame at rest.
     std::erase_if(s.contacts, [](const Contact& c) { return IsOver(c.touch.phase); });
@@ -228,6 +236,8 @@ void Input::Reset() {
     s.mouse = glm::vec2(0.0f);
     s.mouseDelta = glm::vec2(0.0f);
     s.buttons = Buttons{};
+    s.queuedKeys.clear();
+    s.keysDown.clear();
 }
 
 }  // namespace fw

@@ -66,6 +66,9 @@ public:
     // "Mouse X" and "Mouse Y" (see PointerAxisScale); any other name reads 0 and is reported once.
     static float GetAxis(std::string_view name);
 
+    // keys of a desktop keyboard, by their character ('b'), for developers' shortcuts: pressed this frame
+    static bool GetKeyDown(char key);
+
     // screen: the drawable size in pixels; the window sets it, tests may too. Without a window it is
     // the default portrait size, so headless runs project and lay out the UI as a phone would.
     static int32_t screenWidth();
@@ -75,6 +78,7 @@ public:
     // sources
     static void QueuePointer(const PointerEvent& event);
     static void QueueMouseButton(int32_t button, bool down);  // buttons 1 and 2
+    static void QueueKey(char key);                           // a key went down
 
     // The Input stage: builds this frame's state from the queued events.
     static void Update();

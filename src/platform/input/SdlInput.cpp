@@ -64,6 +64,11 @@ bool SdlInput::Translate(const SDL_Event& event) {
     case SDL_FINGERUP:
         QueuePointer(PointerEvent::Kind::Up, event.tfinger.fingerId, FromNormalised(event.tfinger.x, event.tfinger.y));
         return true;
+    case SDL_KEYDOWN:
+        // Printable keys only, once per press (not the auto-repeat of a held key).
+        if (!event.key.repeat && event.key.keysym.sym > 0 && event.key.keysym.sym < 128)
+            Input::QueueKey(static_cast<char>(event.key.keysym.sym));
+        return false;
     default: return false;
     }
 }

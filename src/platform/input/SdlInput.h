@@ -1,6 +1,6 @@
 #pragma once
-// Turns SDL's touch and mouse events into pointer events for Input. The window calls Translate for
-// every event it pumps; tests call it with hand-made events, no window needed.
+// Turns SDL's touch and mouse events into pointer events for Input, and key presses into its keys. The
+// window calls Translate for every event it pumps; tests call it with hand-made events, no window needed.
 //
 // SDL gives fingers in 0..1 of the window with the origin at the top-left, and the mouse in window
 // points; both become pixels with the origin at the bottom-left (using Input's screen size and the

@@ -20,11 +20,17 @@ void MeshRenderer::OnDisable() { std::erase(enabledRenderers(), this); }
 const std::vector<MeshRenderer*>& MeshRenderer::allRenderers() { return enabledRenderers(); }
 
 Material& MeshRenderer::material() {
-    if (!_material) _material = std::make_unique<Material>(shader, color);
+    if (!_material) _material = std::make_unique<Material>(DesignerMaterial());
     return *_material;
 }
 
-Material MeshRenderer::drawnMaterial() const { return _material ? *_material : Material(shader, color); }
+Material MeshRenderer::drawnMaterial() const { return _material ? *_material : DesignerMaterial(); }
+
+Material MeshRenderer::DesignerMaterial() const {
+    Material made(shader, color);
+    for (const MaterialFloat& property : floats) made.SetFloat(property.name, property.value);
+    return made;
+}
 
 const Mesh* MeshRenderer::drawnMesh() const { return _ownMesh ? _ownMesh.get() : Mesh::Find(mesh); }
 

@@ -25,18 +25,30 @@
 
 namespace fw {
 
+// A named float of the material as the designer sets it ("_Grow" of a wire not laid yet).
+struct MaterialFloat {
+    std::string name;
+    float value = 0.0f;
+
+    template <class T> static void Reflect(TypeBuilder<T>& type) {
+        type.Field("name", &MaterialFloat::name).Field("value", &MaterialFloat::value);
+    }
+};
+
 class MeshRenderer final : public Behaviour {
 public:
     std::string mesh = "box";
     std::string shader = "lit";
     glm::vec4 color{1.0f};
     bool castShadow = true;
+    std::vector<MaterialFloat> floats;  // set on the material before anything else touches it
 
     template <class T> static void Reflect(TypeBuilder<T>& type) {
         type.Field("mesh", &MeshRenderer::mesh)
             .Field("shader", &MeshRenderer::shader)
             .Field("color", &MeshRenderer::color)
-            .Field("castShadow", &MeshRenderer::castShadow);
+            .Field("castShadow", &MeshRenderer::castShadow)
+            .Field("floats", &MeshRenderer::floats);
     }
 
     // These keep the list of enabled renderers that the renderer walks; the class is final so that no
@@ -60,6 +72,8 @@ public:
     static const std::vector<MeshRenderer*>& allRenderers();
 
 private:
+    Material DesignerMaterial() const;
+
     std::unique_ptr<Material> _material;
     std::shared_ptr<const Mesh> _ownMesh;
 };

@@ -21,7 +21,7 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
     EXPECT_FALSE(defaults->frames);
 
     const auto line = Parse({"--scene", "sandbox", "--headless", "--frames", "30", "--seed", "7", "--prefs",
-                             "/tmp/p.sqlite", "--autoplay", "--screenshot", "out.png"});
+                             "/tmp/p.sqlite", "--autoplay", "--screenshot", "out.png", "--break-fence", "600"});
     ASSERT_TRUE(line);
     EXPECT_EQ(line->scene, "sandbox");
     EXPECT_TRUE(line->headless);
@@ -30,6 +30,8 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
     EXPECT_EQ(line->seed, 7u);
     EXPECT_EQ(line->prefs, "/tmp/p.sqlite");
     EXPECT_EQ(line->screenshot, "out.png");
+    EXPECT_EQ(line->breakFence, 600);
+    EXPECT_FALSE(defaults->breakFence);
 }
 
 TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
@@ -42,6 +44,7 @@ TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
         {{"--frames", "-3"}, "--frames takes a whole number of frames, not '-3'"},
         {{"--frames", "12x"}, "--frames takes a whole number of frames, not '12x'"},
         {{"--seed", "one"}, "--seed takes a whole number, not 'one'"},
+        {{"--break-fence", "0"}, "--break-fence takes a frame number from 1 on, not '0'"},
         {{"--windowed"}, "unknown flag '--windowed' (see --help)"},
     };
     for (const Case& c : cases) {

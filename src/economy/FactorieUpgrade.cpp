@@ -1,0 +1,39 @@
+#include "economy/FactorieUpgrade.h"
+
+#include "economy/UpgradePad.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Text.h"
+#include "resources/Factorie.h"
+
+FW_REGISTER_COMPONENT(FactorieUpgrade)
+
+
+void FactorieUpgrade::Awake() {
+    if (!factorie) fw::Log::Error("{}: FactorieUpgrade.factorie is not set; the pad sells nothing", gameObject().name);
+}
+
+void FactorieUpgrade::Start() { ValidateContent(); }
+
+void FactorieUpgrade::ValidateContent() {
+    const FactorieData* record = factorie ? factorie->Data() : nullptr;
+    if (!record) return;
+    UpgradePad::ShowContent(contentText.Get(), levelText.Get(), moneyText.Get(), "UPGRADE", record->level,
+                            record->upgradeMoney, record->isUpgradable);
+}
+
+void FactorieUpgrade::OnTriggerEnter(fw::Collider& other) {
+    const FactorieData* record = factorie ? factorie->Data() : nullptr;
+    if (!record || !UpgradePad::ShouldStart(other, _canUpgrade, record->isUpgradable, record->upgradeMoney)) return;
+    _canUpgrade = false;
+    StartRoutine(StartAction());
+}
+
+fw::Routine FactorieUpgrade::StartAction() {
+    co_await UpgradePad::PayInstalments(&transform(), factorie->Data()->upgradeMoney, vfx);
+    if (factorie) factorie->Upgrade();
+    _canUpgrade = true;
+    const FactorieData* record = factorie ? factorie->Data() : nullptr;
+    if (record && !record->isUpgradable) UpgradePad::SinkVfx(vfx.Get());
+}

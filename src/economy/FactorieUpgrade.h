@@ -1,0 +1,48 @@
+#pragma once
+// A factory's upgrade pad: walked onto with enough money, it takes the factory's price in four
+// instalments and raises the factory one level, which moves the whole game to the next tier.
+
+#include "platform/event/Subscriptions.h"
+#include "resources/FactorieUpgradeLabels.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/routine/Routine.h"
+
+class Factorie;
+
+namespace fw {
+class ParticleSystem;
+class Text;
+}  // namespace fw
+
+class FactorieUpgrade : public FactorieUpgradeLabels {
+public:
+    // Its Data is the pad's record. Set where the pad is placed (the factory template places its own), so
+    // it is not required in the pad's template.
+    fw::Ref<Factorie> factorie;
+    fw::Ref<fw::ParticleSystem> vfx;     // a burst per instalment; sinks away at the last level
+    fw::Ref<fw::Text> contentText;       // "UPGRADE" or "MAX"
+    fw::Ref<fw::Text> levelText;
+    fw::Ref<fw::Text> moneyText;         // the price or "MAX"
+
+    template <class T>
+    static void Reflect(fw::TypeBuilder<T>& t) {
+        t.Field("factorie", &FactorieUpgrade::factorie)
+            .Field("vfx", &FactorieUpgrade::vfx)
+            .Field("contentText", &FactorieUpgrade::contentText)
+            .Field("levelText", &FactorieUpgrade::levelText)
+            .Field("moneyText", &FactorieUpgrade::moneyText);
+    }
+
+    bool IsPaying() const { return !_canUpgrade; }
+
+    void Awake() override;
+    void Start() override;
+    void OnTriggerEnter(fw::Collider& other) override;
+
+    void ValidateContent() override;
+
+private:
+    fw::Routine StartAction();
+
+    bool _canUpgrade = true;
+};

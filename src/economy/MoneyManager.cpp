@@ -1,0 +1,133 @@
+#include "economy/MoneyManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "core/GameManager.h"
+#include "core/StateManager.h"
+#include "core/VibrationManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/object/Scene.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
+
+FW_REGISTER_COMPONENT(MoneyManager)
+
+namespace {
+
+constexpr const char* MoneyKey = "MONEY";
+
+std::string Balance(float value) { return fmt::format("{:.1f}", value); }
+
+}  // namespace
+
+void MoneyManager::Awake() { InitializeMoneySystem(); }
+
+void MoneyManager::OnEnable() {
+    _subscriptions.Add(GameManager::OnGameWin, this, &MoneyManager::OnGameWin);
+    _subscriptions.Add(GameManager::OnGameLose, this, &MoneyManager::OnGameLose);
+}
+
+void MoneyManager::OnDisable() { _subscriptions.Clear(); }
+
+void MoneyManager::OnMoneyAction(glm::vec3 worldPosition, bool shouldUIAnimate, float targetAmount,
+                                 bool isDirectAction) {
+    const StateManager* state = StateManager::Instance();
+    const bool running = state && state->CurrentState() == GameState::OnStart;
+    if (!running && !isDirectAction) return;
+
+    if (shouldUIAnimate) SpawnLabel(worldPosition, targetAmount);
+
+    // The balance moves when the label reaches the panel.
+    fw::Tweens::After(
+        shouldUIAnimate ? 1.0f : 0.0f,
+        [this, targetAmount] {
+            UpdateMoney(targetAmount, true);
+            if (moneyAnimator) moneyAnimator->SetTrigger("play");
+        },
+        this, true);
+
+    VibrationManager::SingleImpact(VibrationManager::Strength::Light, false);
+}
+
+void MoneyManager::SpawnLabel(glm::vec3 worldPosition, float targetAmount) {
+    fw::GameObject* prefab = targetAmount > 0.0f ? earnMoneyPrefab.Get() : loseMoneyPrefab.Get();
+    if (!prefab || !canvas) return;
+    fw::GameObject& label = fw::Instantiate(*prefab, &canvas->transform());
+    if (auto* text = label.GetComponentInChildren<fw::Text>()) text->text = Balance(targetAmount) + "$";
+
+    auto* rect = label.GetComponent<fw::RectTransform>();
+    if (!rect) return;
+    // The overlay canvas is drawn over the screen, so no camera takes part in the conversion.
+    const glm::vec3 screen = fw::RectTransformUtility::WorldToScreenPoint(fw::Camera::main(), worldPosition);
+    glm::vec2 local{0.0f};
+    if (fw::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvas, glm::vec2(screen), nullptr, local))
+        rect->anchoredPosition = local;
+
+    fw::Ref<fw::RectTransform> moving(rect);
+    auto get = [moving] { return moving ? moving->anchoredPosition : glm::vec2(0.0f); };
+    auto set = [moving](glm::vec2 value) {
+        if (moving) moving->anchoredPosition = value;
+    };
+    fw::GameObject* owner = &label;
+    fw::Tweens::Vector2(get, set, PanelPoint, 1.0f, owner).OnComplete([get, set, owner] {
+        fw::Tweens::Vector2(get, set, ExitPoint, 0.5f, owner).OnComplete([owner] { fw::Destroy(owner); });
+    });
+}
+
+bool MoneyManager::HasEnoughBudget(float requiredMoney) const { return requiredMoney <= _currentMoney; }
+
+void MoneyManager::UpdateMoney(float value, bool shouldAnimate) {
+    if (!shouldAnimate) {
+        SetMoneyAmount(_currentMoney + value);
+        if (moneyText) moneyText->text = Balance(_currentMoney);
+        return;
+    }
+    _moneyAnimation.Kill();
+    const float start = _currentMoney;
+    const float end = std::max(_currentMoney + value, 0.0f);
+    SetMoneyAmount(end);
+    _moneyAnimation = fw::Tweens::Value(
+        start, end, 1.0f,
+        [this](float shown) {
+            if (moneyText) moneyText->text = Balance(shown);
+        },
+        this);
+}
+
+void MoneyManager::SetMoneyAmount(float value) {
+    _currentMoney = value;
+    fw::PlayerPrefs::SetFloat(MoneyKey, value);
+}
+
+int32_t MoneyManager::TruncateBalance(float stored) {
+    if (!std::isfinite(stored)) return 0;
+    // Both limits are exact floats: -2^31 and 2^31; anything from 2^31 up is beyond the range.
+    constexpr float Lowest = static_cast<float>(std::numeric_limits<int32_t>::min());
+    constexpr float Beyond = -Lowest;
+    if (stored >= Beyond) return std::numeric_limits<int32_t>::max();
+    if (stored <= Lowest) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(stored);
+}
+
+void MoneyManager::InitializeMoneySystem() {
+    UpdateMoney(static_cast<float>(TruncateBalance(fw::PlayerPrefs::GetFloat(MoneyKey, 0.0f))), false);
+}
+
+fw::GameObject* MoneyManager::DeterminePrefab(bool status) const {
+    return status ? earnMoneyPrefab.Get() : loseMoneyPrefab.Get();
+}
+
+void MoneyManager::OnGameWin() {
+    if (moneyPanel) moneyPanel->SetActive(false);
+}
+
+void MoneyManager::OnGameLose() {
+    if (moneyPanel) moneyPanel->SetActive(false);
+}

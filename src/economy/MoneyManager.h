@@ -1,0 +1,80 @@
+#pragma once
+// The game's one wallet. Every change of the balance during play goes through OnMoneyAction: a label
+// flies from where the money was earned or paid to the HUD panel, and the balance changes when it
+// arrives, one second later, rolling the counter. The balance is stored under "MONEY" after every
+// change and read back whenever the game scene loads.
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "platform/event/Subscriptions.h"
+#include "platform/object/Singleton.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/tween/Tween.h"
+
+namespace fw {
+class Animator;
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace fw
+
+class MoneyManager : public fw::Singleton<MoneyManager> {
+public:
+    fw::Ref<fw::GameObject> loseMoneyPrefab;  // the flying label of a payment
+    fw::Ref<fw::GameObject> earnMoneyPrefab;  // the flying label of a gain
+    fw::Ref<fw::RectTransform> canvas;        // parent of the flying labels
+    fw::Ref<fw::GameObject> moneyPanel;
+    fw::Ref<fw::Text> moneyText;
+    fw::Ref<fw::Animator> moneyAnimator;      // the panel's pulse, on the trigger "play"
+    int32_t earnAmountFromEnemy = 5;
+    int32_t turretUnlockAmount = 250;
+
+    // Where a flying label heads first (the panel's corner), then where it leaves the screen.
+    static constexpr glm::vec2 PanelPoint{350.0f, 745.0f};
+    static constexpr glm::vec2 ExitPoint{1000.0f, 750.0f};
+
+    template <class T>
+    static void Reflect(fw::TypeBuilder<T>& t) {
+        t.Field("loseMoneyPrefab", &MoneyManager::loseMoneyPrefab).Required()
+            .Field("earnMoneyPrefab", &MoneyManager::earnMoneyPrefab).Required()
+            .Field("canvas", &MoneyManager::canvas).Required()
+            .Field("moneyPanel", &MoneyManager::moneyPanel).Required()
+            .Field("moneyText", &MoneyManager::moneyText).Required()
+            .Field("moneyAnimator", &MoneyManager::moneyAnimator)
+            .Field("earnAmountFromEnemy", &MoneyManager::earnAmountFromEnemy)
+            .Field("turretUnlockAmount", &MoneyManager::turretUnlockAmount);
+    }
+
+    int32_t EarnAmountFromEnemy() const { return earnAmountFromEnemy; }
+    int32_t TurretUnlockAmount() const { return turretUnlockAmount; }
+    float CurrentMoney() const { return _currentMoney; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Gains are positive, payments negative. Ignored unless the game is running or the action is direct.
+    void OnMoneyAction(glm::vec3 worldPosition, bool shouldUIAnimate, float targetAmount, bool isDirectAction);
+    bool HasEnoughBudget(float requiredMoney) const;
+    void UpdateMoney(float value, bool shouldAnimate);
+    fw::GameObject* DeterminePrefab(bool status) const;
+
+    void OnGameWin();
+    void OnGameLose();
+
+    // A stored balance as a whole number: truncated toward zero, a value beyond the 32-bit range held at
+    // its nearest end; an infinity or a value that is not a number is no balance at all and reads as 0.
+    // So a damaged store gives a defined balance.
+    static int32_t TruncateBalance(float stored);
+
+private:
+    void SetMoneyAmount(float value);
+    void InitializeMoneySystem();
+    void SpawnLabel(glm::vec3 worldPosition, float targetAmount);
+
+    fw::Subscriptions _subscriptions;
+    fw::TweenHandle _moneyAnimation;
+    float _currentMoney = 0.0f;
+};

@@ -1,0 +1,42 @@
+#include "economy/UpgradePad.h"
+
+#include <fmt/format.h>
+
+#include "economy/MoneyManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
+#include "resources/Carrier.h"
+
+namespace UpgradePad {
+
+void ShowContent(fw::Text* contentText, fw::Text* levelText, fw::Text* moneyText, const std::string& title,
+                 int32_t level, int32_t upgradeMoney, bool isUpgradable) {
+    if (contentText) contentText->text = isUpgradable ? title : "MAX";
+    if (levelText) levelText->text = fmt::format("LEVEL {0}", level);
+    if (moneyText) moneyText->text = isUpgradable ? fmt::format("${0}", upgradeMoney) : "MAX";
+}
+
+bool ShouldStart(const fw::Collider& other, bool canUpgrade, bool isUpgradable, int32_t price) {
+    if (!other.GetComponent<Main::Scripts::GamePlay::SourceSystem::Carrier>()) return false;
+    if (!canUpgrade || !isUpgradable) return false;
+    const MoneyManager* wallet = MoneyManager::Instance();
+    return wallet && wallet->HasEnoughBudget(static_cast<float>(price));
+}
+
+fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw::ParticleSystem> vfx) {
+    const int32_t quarter = price / Instalments;
+    for (int32_t paid = 0; paid < Instalments; ++paid) {
+        MoneyManager* wallet = MoneyManager::Instance();
+        if (wallet && pad) wallet->OnMoneyAction(pad->position(), true, -static_cast<float>(quarter), false);
+        if (vfx) vfx->Emit(BurstParticles);
+        co_await fw::Wait(InstalmentInterval);
+    }
+}
+
+void SinkVfx(fw::ParticleSystem* vfx) {
+    if (vfx) fw::Tweens::LocalMoveAxis(vfx->transform(), 1, -5.0f, 2.0f);
+}
+
+}  // namespace UpgradePad

@@ -1,0 +1,205 @@
+#include "player/PlayerWireMovement.h"
+
+#include "input/InputBase.h"
+#include "movement/MoveBase.h"
+#include "platform/log/Log.h"
+#include "platform/object/Scene.h"
+#include "player/PlayerAnimationController.h"
+#include "player/PlayerController.h"
+#include "wires/WireArea.h"
+#include "wires/WireManager.h"
+
+namespace Main::Scripts::GamePlay::Player {
+
+FW_REGISTER_COMPONENT(PlayerWireMovement)
+
+using WireSystem::WireManager;
+
+namespace {
+
+const glm::vec3 LocalUp{0.0f, 1.0f, 0.0f};
+// Turns added to the wire model during a walk: two backwards turns per spin.
+constexpr float SpinDegrees = -720.0f;
+constexpr float OpeningSpinDuration = 1.5f;
+constexpr float RepairSpinDuration = 2.0f;
+constexpr float TurnDuration = 0.25f;
+constexpr float SlideDuration = 0.25f;
+// How far the models stand aside while the wire is laid along the route.
+constexpr float SlideOffset = 0.5f;
+
+}  // namespace
+
+void PlayerWireMovement::Awake() {
+    if (initialPath.empty())
+        fw::Log::Error("{}: PlayerWireMovement.initialPath is empty; the opening walk lays the wire standing still",
+                       gameObject().name);
+    if (!wireModel) return;
+    _initialWireScale = wireModel->localScale;
+    wireModel->localScale = glm::vec3(0.0f);
+}
+
+void PlayerWireMovement::OnEnable() {
+    _subscriptions.Add(InputBase::OnInputPressed, this, &PlayerWireMovement::OnPressed);
+    _subscriptions.Add(InputBase::OnInputReleased, this, &PlayerWireMovement::OnReleased);
+    _subscriptions.Add(InputBase::OnInputDrag, this, &PlayerWireMovement::OnDrag);
+}
+
+void PlayerWireMovement::OnDisable() { _subscriptions.Clear(); }
+
+void PlayerWireMovement::Update() {
+    if (_isPressed) return;
+    // Before the tweens advance this frame: a lifted finger freezes the walk, the spin and the wire.
+    _movementAnimation.Pause();
+    _wireTurnAnimation.Pause();
+    _generalWireAnimation.Pause();
+    if (_movementAnimation != fw::TweenHandle() && playerAnimator) playerAnimator->UpdatePushAnimationStatus(false);
+}
+
+void PlayerWireMovement::OnPressed() {
+    _isPressed = true;
+    _movementAnimation.Play();
+    _wireTurnAnimation.Play();
+    _generalWireAnimation.Play();
+    if (_movementAnimation != fw::TweenHandle() && playerAnimator) playerAnimator->UpdatePushAnimationStatus(true);
+}
+
+void PlayerWireMovement::OnReleased() { _isPressed = false; }
+
+void PlayerWireMovement::OnDrag(glm::vec2 /*direction*/) {}
+
+// ---- the opening walk
+
+void PlayerWireMovement::StartMovement() {
+    _isWalking = true;
+    ProcessInitialMovement();
+    ScaleWireModel(_initialWireScale, 1.0f);
+    if (PlayerController* player = PlayerController::Instance()) player->SetWeaponVisibility(false);
+}
+
+void PlayerWireMovement::ProcessInitialMovement() {
+    _initialPoints.clear();
+    for (const fw::Ref<fw::Transform>& point : initialPath)
+        if (point) _initialPoints.push_back(point->position() + LocalUp * PathLift);
+    // Without a route the walk still takes its 15 s of held finger, on the spot.
+    if (_initialPoints.empty()) _initialPoints.push_back(transform().position());
+
+    _movementAnimation = fw::Tweens::Path(transform(), _initialPoints, InitialDuration)
+                             .SetEase(fw::Ease::Linear)
+                             .OnWaypointChange([this](int32_t index) { OnInitialWaypoint(index); })
+                             .OnComplete([this] { CompleteInitialMovement(); });
+
+    _current = 0.0f;
+    _generalWireAnimation = fw::Tweens::Value(
+                                0.0f, InitialWireEnd, InitialDuration,
+                                [this](float value) {
+                                    _current = value;
+                                    if (WireManager* manager = WireManager::Instance()) manager->ProcessWires(_current);
+                                },
+                                this)
+                                .SetEase(fw::Ease::Linear);
+
+    if (wireModel)
+        _wireTurnAnimation = fw::Tweens::LocalAxisRotate(*wireModel, LocalUp, SpinDegrees, OpeningSpinDuration)
+                                 .SetEase(fw::Ease::Linear)
+                                 .SetLoops(-1, fw::LoopType::Restart);
+}
+
+void PlayerWireMovement::OnInitialWaypoint(int32_t index) {
+    // Report i begins the leg towards route point i; the final point begins none.
+    if (index >= 0 && static_cast<size_t>(index) < _initialPoints.size())
+        TurnTowards(_initialPoints[static_cast<size_t>(index)]);
+    if (index == 0) SlideModels(SlideOffset);
+}
+
+void PlayerWireMovement::CompleteInitialMovement() {
+    if (WireManager* manager = WireManager::Instance()) manager->ActivateAllWiresColliders();
+    SlideModels(0.0f);
+    CompleteMovement();
+    PlayerController::OnWireSurround.Invoke();
+}
+
+// ---- the repair walk
+
+void PlayerWireMovement::StartMovement(WireArea& wireArea) {
+    _isWalking = true;
+    fw::Ref<WireArea> segment(&wireArea);
+    ProcessMovement(wireArea.WireAreaData(), [segment] {
+        if (segment) segment->OnFix();
+    });
+    if (PlayerController* player = PlayerController::Instance()) player->SetWeaponVisibility(false);
+}
+
+void PlayerWireMovement::ProcessMovement(WireAreaData& data, std::function<void()> onComplete) {
+    _wireAlpha = 0.0f;
+    const glm::vec3 start = data.startPosition ? data.startPosition->position() : transform().position();
+    const glm::vec3 end = data.endPosition ? data.endPosition->position() : start;
+
+    if (playerAnimator) playerAnimator->UpdateWalkAnimationStatus(true);
+    TurnTowards(start);
+    WireAreaData* walked = &data;
+    fw::Tweens::Move(transform(), start, ApproachDuration)
+        .OnComplete([this, walked, start, end, onComplete = std::move(onComplete)] {
+            if (playerAnimator) {
+                playerAnimator->UpdateWalkAnimationStatus(false);
+                playerAnimator->UpdatePushAnimationStatus(true);
+            }
+            TurnTowards(end);
+            ScaleWireModel(_initialWireScale, 0.5f);
+
+            fw::Tweens::Path(transform(), {start, end}, RepairDuration)
+                .SetEase(fw::Ease::EaseOutSine)
+                .OnComplete([this, onComplete] {
+                    if (onComplete) onComplete();
+                    CompleteMovement();
+                });
+            fw::Tweens::Value(
+                0.0f, 1.0f, RepairWireDuration,
+                [this, walked](float value) {
+                    _wireAlpha = value;
+                    if (WireManager* manager = WireManager::Instance())
+                        manager->ProcessWire(_wireAlpha, walked->wireData);
+                },
+                this)
+                .SetEase(fw::Ease::Linear);
+            if (wireModel)
+                fw::Tweens::LocalAxisRotate(*wireModel, LocalUp, SpinDegrees, RepairSpinDuration)
+                    .SetEase(fw::Ease::Linear);
+        });
+}
+
+// ---- the end of either walk
+
+void PlayerWireMovement::CompleteMovement() {
+    if (moveBase) {
+        moveBase->SetEnabled(true);
+        moveBase->StartMovement();
+    }
+    _wireTurnAnimation.Kill();
+    _movementAnimation = fw::TweenHandle();
+    _wireTurnAnimation = fw::TweenHandle();
+    if (playerAnimator) playerAnimator->UpdatePushAnimationStatus(false);
+    ScaleWireModel(glm::vec3(0.0f), 0.5f);
+    if (PlayerController* player = PlayerController::Instance()) player->SetWeaponVisibility(true);
+    _isWalking = false;
+}
+
+void PlayerWireMovement::TurnTowards(glm::vec3 point) {
+    // A point where the player already stands gives no direction to face.
+    const glm::vec3 offset = point - transform().position();
+    if (glm::dot(offset, offset) < 1e-8f) return;
+    fw::Tweens::LookAt(transform(), point, TurnDuration);
+}
+
+void PlayerWireMovement::SlideModels(float x) {
+    if (characterModel) fw::Tweens::LocalMoveAxis(*characterModel, 0, x, SlideDuration);
+    if (wireModel) fw::Tweens::LocalMoveAxis(*wireModel, 0, x, SlideDuration);
+}
+
+void PlayerWireMovement::ScaleWireModel(glm::vec3 to, float duration) {
+    if (!wireModel) return;
+    // Killed where it stands, so the new scale starts from what shows.
+    _wireModelTweenAnimation.Kill();
+    _wireModelTweenAnimation = fw::Tweens::Scale(*wireModel, to, duration).SetEase(fw::Ease::EaseOutExpo);
+}
+
+}  // namespace Main::Scripts::GamePlay::Player
