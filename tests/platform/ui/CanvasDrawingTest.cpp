@@ -6,6 +6,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "UIFixture.h"
+#include "support/Requirement.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
         UIFixture::SetUp();
         fw::WindowSettings settings;
         settings.headless = true;
-        if (!_window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
+        FW_REQUIRE(_window.Open(settings), "no GL context can be made here");
     }
     void TearDown() override {
         _window.Close();
