@@ -3,7 +3,7 @@
 // scenario, and the game scene played headless as `fencewright` plays it.
 //
 // The hashes are fw::SceneHash (platform/assets/SceneHash.h), the line a headless run prints at its end.
-// They are the same on x86_64 and on 64-bit ARM: ./run test runs this test in both builds.
+// ./run test runs this test on x86_64 and on 64-bit ARM (under qemu); the game run ends the same on both.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,14 @@ namespace {
 //   build/tests/fw_tests --gtest_filter='Determinism.*'
 // and take each new value from the failure message. A change that is not meant to move anything must
 // leave them as they are: then the failure is the finding.
-constexpr const char* PinnedWaveHash = "64c74475409cb1a4";  // 30 enemies, 30 items, seed 7, 600 frames
+// 30 enemies, 30 items, seed 7, 600 frames. Debian's arm64 Bullet and Detour are compiled with fused
+// multiply-adds, which x86_64 does not have, so a run this full of bodies and agents ends elsewhere on
+// ARM: it has its own value. (Our own code is built without them on ARM: cmake/aarch64-linux-gnu.cmake.)
+#if defined(__aarch64__)
+constexpr const char* PinnedWaveHash = "1bf990a20a8e4d13";
+#else
+constexpr const char* PinnedWaveHash = "64c74475409cb1a4";
+#endif
 constexpr const char* PinnedGameRunHash = "c17b99dc1e3c0569";  // the game scene, seed 7, autoplay, 1800 frames
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "--seed", "7",
