@@ -1,7 +1,10 @@
 #pragma once
 // Hands out the records of tiers 2 and 3 when something is upgraded. No consumer reads the tier-1
 // entries: each starts from its own designer-set reference. The field names are the designers' own
-// (irregular); the properties are regular.
+// (irregular); the properties are regular. Consumers ask by level (`SourceForLevel(level)`, ...), one
+// lookup per kind, and take it only for an upgrade tier (`IsUpgradeTier`).
+
+#include <cstdint>
 
 #include "core/CapacityData.h"
 #include "core/FactorieData.h"
@@ -22,6 +25,16 @@ public:
     CapacityData* CapacityLvl1() const { return capacityLv1.Get(); }
     CapacityData* CapacityLvl2() const { return capacityLv2.Get(); }
     CapacityData* CapacityLvl3() const { return capacityLv3.Get(); }
+
+    // The record of tier `level` (1, 2 or 3); none for any other level.
+    FactorieData* FactorieDataForLevel(int32_t level) const;
+    SourceData* SourceForLevel(int32_t level) const;
+    SourceData* WireForLevel(int32_t level) const;
+    CapacityData* CapacityForLevel(int32_t level) const;
+
+    // The levels an upgrade can reach; the upgrade signals carry others only by a designer's mistake,
+    // and those change nothing.
+    static bool IsUpgradeTier(int32_t level) { return level == 2 || level == 3; }
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {

@@ -6,13 +6,9 @@
 FW_REGISTER_COMPONENT(Player)
 
 void Player::OnEnable() {
-    GameManager::OnGameStart.Add(this, &Player::OnStart);
-    GameManager::OnGameWin.Add(this, &Player::OnWin);
-    GameManager::OnGameLose.Add(this, &Player::OnLose);
+    _subscriptions.Add(GameManager::OnGameStart, this, &Player::OnStart);
+    _subscriptions.Add(GameManager::OnGameWin, this, &Player::OnWin);
+    _subscriptions.Add(GameManager::OnGameLose, this, &Player::OnLose);
 }
 
-void Player::OnDisable() {
-    GameManager::OnGameStart.Remove(this, &Player::OnStart);
-    GameManager::OnGameWin.Remove(this, &Player::OnWin);
-    GameManager::OnGameLose.Remove(this, &Player::OnLose);
-}
+void Player::OnDisable() { _subscriptions.Clear(); }

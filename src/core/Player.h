@@ -1,6 +1,7 @@
 #pragma once
 // A hook for player-wide reactions to the lifecycle; the player's real behaviour is PlayerController.
 
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 
 class Player : public fw::Behaviour {
@@ -11,4 +12,7 @@ public:
     void OnStart() {}
     void OnWin() {}
     void OnLose() {}
+
+private:
+    fw::Subscriptions _subscriptions;
 };

@@ -6,16 +6,12 @@
 FW_REGISTER_COMPONENT(StateManager)
 
 void StateManager::OnEnable() {
-    GameManager::OnGameStart.Add(this, &StateManager::StartGame);
-    GameManager::OnGameLose.Add(this, &StateManager::LoseGame);
-    GameManager::OnGameWin.Add(this, &StateManager::WinGame);
+    _subscriptions.Add(GameManager::OnGameStart, this, &StateManager::StartGame);
+    _subscriptions.Add(GameManager::OnGameLose, this, &StateManager::LoseGame);
+    _subscriptions.Add(GameManager::OnGameWin, this, &StateManager::WinGame);
 }
 
-void StateManager::OnDisable() {
-    GameManager::OnGameStart.Remove(this, &StateManager::StartGame);
-    GameManager::OnGameLose.Remove(this, &StateManager::LoseGame);
-    GameManager::OnGameWin.Remove(this, &StateManager::WinGame);
-}
+void StateManager::OnDisable() { _subscriptions.Clear(); }
 
 void StateManager::StartGame() {
     fw::Log::Info("GAME START");

@@ -3,6 +3,7 @@
 // play the state is that of the last. Only a scene reload (a fresh StateManager) brings back None.
 
 #include "core/GameState.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Singleton.h"
 #include "platform/object/TypeRegistry.h"
 
@@ -24,5 +25,6 @@ public:
     }
 
 private:
+    fw::Subscriptions _subscriptions;
     GameState gameState = GameState::None;
 };

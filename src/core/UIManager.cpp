@@ -18,16 +18,12 @@ void SetActive(const fw::Ref<fw::GameObject>& panel, bool state) {
 }  // namespace
 
 void UIManager::OnEnable() {
-    GameManager::OnGameStart.Add(this, &UIManager::OnGameStart);
-    GameManager::OnGameWin.Add(this, &UIManager::OnGameWin);
-    GameManager::OnGameLose.Add(this, &UIManager::OnGameLose);
+    _subscriptions.Add(GameManager::OnGameStart, this, &UIManager::OnGameStart);
+    _subscriptions.Add(GameManager::OnGameWin, this, &UIManager::OnGameWin);
+    _subscriptions.Add(GameManager::OnGameLose, this, &UIManager::OnGameLose);
 }
 
-void UIManager::OnDisable() {
-    GameManager::OnGameStart.Remove(this, &UIManager::OnGameStart);
-    GameManager::OnGameWin.Remove(this, &UIManager::OnGameWin);
-    GameManager::OnGameLose.Remove(this, &UIManager::OnGameLose);
-}
+void UIManager::OnDisable() { _subscriptions.Clear(); }
 
 void UIManager::SetAimVisibility(bool state) { SetActive(aimPanel, state); }
 

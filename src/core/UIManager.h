@@ -6,6 +6,7 @@
 // The panels start as the scene sets them (start screen shown, the rest hidden). Nothing here hides an
 // end screen again: the reload the end screens' controls ask for starts from the scene's states.
 
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Singleton.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/ui/Text.h"
@@ -43,6 +44,7 @@ public:
     void OnGameLose();
 
 private:
+    fw::Subscriptions _subscriptions;
     void ShowWinPanel();
     void ShowLosePanel();
     void HideStartPanel();

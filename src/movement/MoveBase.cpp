@@ -13,16 +13,12 @@ constexpr float MultiDirectionLimit = 90.0f;
 }  // namespace
 
 void MoveBase::OnEnable() {
-    InputBase::OnInputPressed.Add(this, &MoveBase::OnPressed);
-    InputBase::OnInputReleased.Add(this, &MoveBase::OnReleased);
-    InputBase::OnInputDrag.Add(this, &MoveBase::OnDrag);
+    _subscriptions.Add(InputBase::OnInputPressed, this, &MoveBase::OnPressed);
+    _subscriptions.Add(InputBase::OnInputReleased, this, &MoveBase::OnReleased);
+    _subscriptions.Add(InputBase::OnInputDrag, this, &MoveBase::OnDrag);
 }
 
-void MoveBase::OnDisable() {
-    InputBase::OnInputPressed.Remove(this, &MoveBase::OnPressed);
-    InputBase::OnInputReleased.Remove(this, &MoveBase::OnReleased);
-    InputBase::OnInputDrag.Remove(this, &MoveBase::OnDrag);
-}
+void MoveBase::OnDisable() { _subscriptions.Clear(); }
 
 void MoveBase::StartMovement() { shouldMove = true; }
 

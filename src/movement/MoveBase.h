@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "movement/MoveData.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
 
@@ -56,6 +57,7 @@ protected:
     int32_t GetVerticalSign() const;
 
 private:
+    fw::Subscriptions _subscriptions;
     void OnPressed();
     void OnDrag(glm::vec2 direction);
 

@@ -11,16 +11,12 @@ FW_REGISTER_METHOD(PlayerAnimationController, OnMineAnimationComplete)
 FW_REGISTER_METHOD(PlayerAnimationController, OnAttackAnimation)
 
 void PlayerAnimationController::OnEnable() {
-    GameManager::OnGameStart.Add(this, &PlayerAnimationController::OnStart);
-    GameManager::OnGameWin.Add(this, &PlayerAnimationController::OnWin);
-    GameManager::OnGameLose.Add(this, &PlayerAnimationController::OnLose);
+    _subscriptions.Add(GameManager::OnGameStart, this, &PlayerAnimationController::OnStart);
+    _subscriptions.Add(GameManager::OnGameWin, this, &PlayerAnimationController::OnWin);
+    _subscriptions.Add(GameManager::OnGameLose, this, &PlayerAnimationController::OnLose);
 }
 
-void PlayerAnimationController::OnDisable() {
-    GameManager::OnGameStart.Remove(this, &PlayerAnimationController::OnStart);
-    GameManager::OnGameWin.Remove(this, &PlayerAnimationController::OnWin);
-    GameManager::OnGameLose.Remove(this, &PlayerAnimationController::OnLose);
-}
+void PlayerAnimationController::OnDisable() { _subscriptions.Clear(); }
 
 void PlayerAnimationController::Start() {}
 

@@ -7,6 +7,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/event/Event.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/tween/Tween.h"
@@ -59,6 +60,7 @@ public:
     void OnLose();
 
 private:
+    fw::Subscriptions _subscriptions;
     // The ending pose (win or death) plays without the attack layer over it.
     void DropAttackLayer();
 

@@ -48,30 +48,20 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnEnable() {
-    GameManager::OnGameStart.Add(this, &PlayerController::OnStart);
-    GameManager::OnGameWin.Add(this, &PlayerController::OnWin);
-    GameManager::OnGameLose.Add(this, &PlayerController::OnLose);
-    InputBase::OnInputPressed.Add(this, &PlayerController::OnPressed);
-    InputBase::OnInputReleased.Add(this, &PlayerController::OnReleased);
-    InputBase::OnInputDrag.Add(this, &PlayerController::OnDrag);
+    _subscriptions.Add(GameManager::OnGameStart, this, &PlayerController::OnStart);
+    _subscriptions.Add(GameManager::OnGameWin, this, &PlayerController::OnWin);
+    _subscriptions.Add(GameManager::OnGameLose, this, &PlayerController::OnLose);
+    _subscriptions.Add(InputBase::OnInputPressed, this, &PlayerController::OnPressed);
+    _subscriptions.Add(InputBase::OnInputReleased, this, &PlayerController::OnReleased);
+    _subscriptions.Add(InputBase::OnInputDrag, this, &PlayerController::OnDrag);
     if (_animationController)
-        _animationController->OnMineAnimationCompleteEvent.Add(this, &PlayerController::OnMineAnimation);
-    GameSignals::OnUpgradeCapacity.Add(this, &PlayerController::UpgradeCapacity);
-    GameSignals::OnUpgradeGame.Add(this, &PlayerController::UpdateWire);
+        _subscriptions.Add(_animationController->OnMineAnimationCompleteEvent, this,
+                           &PlayerController::OnMineAnimation);
+    _subscriptions.Add(GameSignals::OnUpgradeCapacity, this, &PlayerController::UpgradeCapacity);
+    _subscriptions.Add(GameSignals::OnUpgradeGame, this, &PlayerController::UpdateWire);
 }
 
-void PlayerController::OnDisable() {
-    GameManager::OnGameStart.Remove(this, &PlayerController::OnStart);
-    GameManager::OnGameWin.Remove(this, &PlayerController::OnWin);
-    GameManager::OnGameLose.Remove(this, &PlayerController::OnLose);
-    InputBase::OnInputPressed.Remove(this, &PlayerController::OnPressed);
-    InputBase::OnInputReleased.Remove(this, &PlayerController::OnReleased);
-    InputBase::OnInputDrag.Remove(this, &PlayerController::OnDrag);
-    if (_animationController)
-        _animationController->OnMineAnimationCompleteEvent.Remove(this, &PlayerController::OnMineAnimation);
-    GameSignals::OnUpgradeCapacity.Remove(this, &PlayerController::UpgradeCapacity);
-    GameSignals::OnUpgradeGame.Remove(this, &PlayerController::UpdateWire);
-}
+void PlayerController::OnDisable() { _subscriptions.Clear(); }
 
 void PlayerController::Update() {
     if (_movementBase && _movementBase->enabled() && _animationController) {
@@ -89,7 +79,8 @@ void PlayerController::Update() {
 
 void PlayerController::OnTriggerEnter(fw::Collider& other) {
     if (Source* source = other.GetComponent<Source>()) {
-        if (HasCapacity()) OnReceiveStackElement(*source);
+        // Only loose items: a spool lying in an output slot is the storage's to hand out.
+        if (source->IsLoose() && HasCapacity()) OnReceiveStackElement(*source);
         return;
     }
     // Entering a deposit that is resting must not start a swing that the next step would cancel.
@@ -119,7 +110,9 @@ bool PlayerController::HasCapacity() const {
 }
 
 void PlayerController::OnReceiveStackElement(Source& source) {
-    if (!source.IsInteractable) return;
+    // Once each: a looted item keeps its colliders until the end of the frame, and another of the
+    // player's colliders can report it again in the same step.
+    if (!source.IsInteractable || source.HasLooted()) return;
     source.Loot();
     stacks.emplace_back(source);
 
@@ -164,8 +157,7 @@ fw::GameObject* PlayerController::GetStackElement(SourceTypes type) {
 void PlayerController::UpgradeCapacity(int32_t level) {
     DataContainer* container = DataContainer::Instance();
     if (!container) return;
-    if (level == 3) capacityData = container->CapacityLvl3();
-    else if (level == 2) capacityData = container->CapacityLvl2();
+    if (DataContainer::IsUpgradeTier(level)) capacityData = container->CapacityForLevel(level);
 }
 
 void PlayerController::RestartStackAnimation(float intensity) {
@@ -260,12 +252,13 @@ void PlayerController::AttackRequest() {
     _onAttackAction = true;
     if (_animationController) {
         _animationController->PlayAttackAnimation(true);
-        _animationController->OnAttackAnimationEvent.Add(this, &PlayerController::OnAttack);
+        _subscriptions.Add(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack);
     }
 }
 
 void PlayerController::OnAttack() {
-    if (_animationController) _animationController->OnAttackAnimationEvent.Remove(this, &PlayerController::OnAttack);
+    if (_animationController)
+        _subscriptions.Remove(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack);
     fw::Tweens::After(_attackCooldown, [this] { _onAttackAction = false; }, this, true);
 }
 
@@ -295,13 +288,10 @@ void PlayerController::UpdateWire(int32_t level) {
     auto show = [this](size_t index, bool visible) {
         if (index < wires.size() && wires[index]) wires[index]->SetActive(visible);
     };
-    if (level == 2) {
-        show(0, false);
-        show(1, true);
-    } else if (level == 3) {
-        show(1, false);
-        show(2, true);
-    }
+    if (!DataContainer::IsUpgradeTier(level)) return;
+    const size_t reached = static_cast<size_t>(level - 1);
+    show(reached - 1, false);
+    show(reached, true);
 }
 
 // ---- turret
@@ -330,11 +320,24 @@ void PlayerController::OnStart() {
 void PlayerController::OnWin() {
     if (_movementBase) _movementBase->StopMovement();
     else fw::Log::Warning("You did not implement TovanMove!");
+    EndSwing();
 }
 
 void PlayerController::OnLose() {
     if (_movementBase) _movementBase->StopMovement();
     else fw::Log::Warning("You did not implement TovanMove!");
+    EndSwing();
+}
+
+void PlayerController::EndSwing() {
+    // The end of the game drops the attack layer to weight 0, and a layer of weight 0 fires no events:
+    // a swing still waiting for its hit would never hear it and would lock the attack for good. It is
+    // over without a hit; the attack is free again (unless the player is dead, which CanAttack checks).
+    if (!_onAttackAction || !_animationController) return;
+    if (!_subscriptions.Contains(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack))
+        return;  // the hit came; the cooldown already runs
+    _subscriptions.Remove(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack);
+    _onAttackAction = false;
 }
 
 void PlayerController::OnPressed() { _isPressed = true; }

@@ -13,11 +13,12 @@
 #include "core/EasingFunction.h"
 #include "core/Enumerations.h"
 #include "platform/event/Event.h"
-#include "platform/object/Singleton.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
+#include "resources/Carrier.h"
 #include "resources/Source.h"
 
 class MoveBase;
@@ -35,8 +36,11 @@ namespace Main::Scripts::GamePlay::Player {
 
 class PlayerAnimationController;
 
-class PlayerController : public fw::Singleton<PlayerController> {
+class PlayerController : public SourceSystem::Carrier {
 public:
+    // The scene's carrier, which is the player.
+    static PlayerController* Instance() { return dynamic_cast<PlayerController*>(Carrier::Instance()); }
+
     using Source = Main::Scripts::GamePlay::SourceSystem::Source;
     using MineArea = Main::Scripts::GamePlay::MineSystem::MineArea;
 
@@ -61,18 +65,15 @@ public:
     fw::Ref<fw::Image> progress;                  // health bar, by fill amount
     fw::Ref<fw::GameObject> character;            // the visible character model
 
-    // Process-wide, told to the tutorial and the world.
-    static inline fw::Event<> OnWireSurround;           // the opening walk went round every fence
-    static inline fw::Event<> OnMineCollect;            // the stack accepted an item
-    static inline fw::Event<> OnBringSourceToFactorie;  // a factory received an item from the player
+    // OnWireSurround, OnMineCollect and OnBringSourceToFactorie are the carrier's (resources/Carrier.h).
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("stackSocket", &PlayerController::stackSocket)
+        t.Field("stackSocket", &PlayerController::stackSocket).Required()
             .Field("easeType", &PlayerController::easeType)
             .Field("stackAnimationOffset", &PlayerController::stackAnimationOffset)
             .Field("animationSpeed", &PlayerController::animationSpeed)
-            .Field("capacityData", &PlayerController::capacityData)
+            .Field("capacityData", &PlayerController::capacityData).Required()
             .Field("digWeapon", &PlayerController::digWeapon)
             .Field("wires", &PlayerController::wires)
             .Field("health", &PlayerController::health)
@@ -93,14 +94,14 @@ public:
     // ---- stack operations
     // Room for one more: the stack holds at most `capacity` items before it takes one, so a full stack
     // holds capacity + 1.
-    bool HasCapacity() const;
-    void OnReceiveStackElement(Source& source);
+    bool HasCapacity() const override;
+    void OnReceiveStackElement(Source& source) override;
     // The lowest item of that kind, left in the stack.
-    Source* GetSource(SourceTypes type) const;
+    Source* GetSource(SourceTypes type) const override;
     // The bottom item, taken out of the stack but left in its parent and place.
-    fw::Transform* GetFirstSource();
+    fw::Transform* GetFirstSource() override;
     // The highest item of that kind, taken out of the stack and off its parent (keeping its world pose).
-    fw::GameObject* GetStackElement(SourceTypes type);
+    fw::GameObject* GetStackElement(SourceTypes type) override;
     void UpgradeCapacity(int32_t level);
     void RestartStackAnimation(float intensity);
     void AnimateSources();
@@ -134,7 +135,9 @@ public:
     void OnAttack();
 
 private:
+    fw::Subscriptions _subscriptions;
     fw::Routine StackAnimation(float intensity);
+    void EndSwing();
 
     glm::vec2 _direction{0.0f};     // the latest drag value, zeroed on release
     float _additiveValue = 0.0f;    // the release wobble, driven by tweens

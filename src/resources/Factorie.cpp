@@ -2,13 +2,15 @@
 
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
+#include "core/TierSwap.h"
 #include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 
-using Main::Scripts::GamePlay::Player::PlayerController;
+using Main::Scripts::GamePlay::SourceSystem::Carrier;
 
 FW_REGISTER_COMPONENT(Factorie)
 
@@ -20,22 +22,20 @@ constexpr const char* TutorialKey3 = "tutorialKey_3";
 void Factorie::Awake() {
     // The level-1 machine, whatever record the designer started the factory on.
     if (!models.empty()) ActiveModel = models[0];
+    else fw::Log::Error("Factorie on '{}': 'models' is empty, so the machine cannot run", gameObject().name);
     ValidateTutorial();
 }
 
 void Factorie::OnEnable() {
-    PlayerController::OnMineCollect.Add(this, &Factorie::ShowTutorial);
-    PlayerController::OnBringSourceToFactorie.Add(this, &Factorie::HideTutorial);
+    _subscriptions.Add(Carrier::OnMineCollect, this, &Factorie::ShowTutorial);
+    _subscriptions.Add(Carrier::OnBringSourceToFactorie, this, &Factorie::HideTutorial);
 }
 
-void Factorie::OnDisable() {
-    PlayerController::OnMineCollect.Remove(this, &Factorie::ShowTutorial);
-    PlayerController::OnBringSourceToFactorie.Remove(this, &Factorie::HideTutorial);
-}
+void Factorie::OnDisable() { _subscriptions.Clear(); }
 
 void Factorie::OnReceiveSource(fw::GameObject& source) {
     storage->StoreSource(source);
-    PlayerController::OnBringSourceToFactorie.Invoke();
+    Carrier::OnBringSourceToFactorie.Invoke();
 }
 
 void Factorie::OnRemoveSource(fw::GameObject& source) {
@@ -49,11 +49,10 @@ void Factorie::UpdateData(FactorieData* newData) {
 void Factorie::Upgrade() {
     DataContainer* container = DataContainer::Instance();
     const int32_t level = data->level;
-    if ((level == 1 || level == 2) && container) {
+    if (DataContainer::IsUpgradeTier(level + 1) && container) {
         const size_t from = static_cast<size_t>(level - 1);
-        data = level == 1 ? container->FactorieDataLvl2() : container->FactorieDataLvl3();
-        ResizeModel(from, 0.0f, 0.5f);
-        ResizeModel(from + 1, 1.0f, 1.0f);
+        data = container->FactorieDataForLevel(level + 1);
+        SwapTierModels(ModelTransform(from), ModelTransform(from + 1));
         if (from + 1 < models.size()) ActiveModel = models[from + 1];
     }
     // Labels first, so that everything listening to the new tier already reads the new record.
@@ -62,9 +61,9 @@ void Factorie::Upgrade() {
     GameSignals::OnUpgradeGame.Invoke(data->level);
 }
 
-void Factorie::ResizeModel(size_t index, float scale, float duration) {
-    if (index >= models.size() || !models[index]) return;
-    fw::Tweens::Scale(models[index]->transform(), scale, duration).SetEase(fw::Ease::EaseOutExpo);
+fw::Transform* Factorie::ModelTransform(size_t index) const {
+    FactorieModel* model = index < models.size() ? models[index].Get() : nullptr;
+    return model ? &model->transform() : nullptr;
 }
 
 void Factorie::ValidateTutorial() {

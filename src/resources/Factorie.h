@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/FactorieData.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
 #include "resources/FactorieInput.h"
@@ -41,22 +42,23 @@ public:
     void UpdateData(FactorieData* newData);
     void Upgrade();
 
-    // Handler of PlayerController::OnMineCollect.
+    // Handler of Carrier::OnMineCollect.
     void ShowTutorial();
-    // Handler of PlayerController::OnBringSourceToFactorie.
+    // Handler of Carrier::OnBringSourceToFactorie.
     void HideTutorial();
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("data", &Factorie::data)
+        t.Field("data", &Factorie::data).Required()
             .Field("input", &Factorie::input)
-            .Field("storage", &Factorie::storage)
-            .Field("output", &Factorie::output)
+            .Field("storage", &Factorie::storage).Required()
+            .Field("output", &Factorie::output).Required()
             .Field("processor", &Factorie::processor)
-            .Field("models", &Factorie::models);
+            .Field("models", &Factorie::models).Required();
     }
 
 private:
+    fw::Subscriptions _subscriptions;
     void ValidateTutorial();
-    void ResizeModel(size_t index, float scale, float duration);
+    fw::Transform* ModelTransform(size_t index) const;
 };

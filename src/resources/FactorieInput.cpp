@@ -5,20 +5,20 @@
 #include "core/VibrationManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 #include "resources/Factorie.h"
 
 namespace Main::Scripts::GamePlay::FactorieSystem {
 
-using Player::PlayerController;
+using SourceSystem::Carrier;
 
 FW_REGISTER_COMPONENT(FactorieInput)
 
 void FactorieInput::OnTriggerStay(fw::Collider& other) {
-    if (PlayerController* player = other.gameObject().GetComponent<PlayerController>()) ExecuteCooldown(*player);
+    if (Carrier* player = other.gameObject().GetComponent<Carrier>()) ExecuteCooldown(*player);
 }
 
-void FactorieInput::ExecuteCooldown(PlayerController& player) {
+void FactorieInput::ExecuteCooldown(Carrier& player) {
     const FactorieData* data = factorie->Data();
     if (_cooldown > 0.0f) {
         _cooldown = std::clamp(_cooldown - fw::Time::deltaTime(), 0.0f, data->interval);

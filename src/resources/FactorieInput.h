@@ -7,8 +7,8 @@
 
 class Factorie;
 
-namespace Main::Scripts::GamePlay::Player {
-class PlayerController;
+namespace Main::Scripts::GamePlay::SourceSystem {
+class Carrier;
 }
 
 namespace Main::Scripts::GamePlay::FactorieSystem {
@@ -21,11 +21,11 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("factorie", &FactorieInput::factorie);
+        t.Field("factorie", &FactorieInput::factorie).Required();
     }
 
 private:
-    void ExecuteCooldown(Player::PlayerController& player);
+    void ExecuteCooldown(SourceSystem::Carrier& player);
 
     // Seconds until the next item may be taken; it keeps running down where it stopped when the player
     // comes back.

@@ -3,6 +3,7 @@
 // it for a spool at the animation's change frame and sends the spool to the output storage. One item
 // at a time; it looks for work every half second and chains the next item as soon as one is done.
 
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/routine/Routine.h"
@@ -25,9 +26,9 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("factorie", &FactorieProcessor::factorie)
-            .Field("storage", &FactorieProcessor::storage)
-            .Field("output", &FactorieProcessor::output);
+        t.Field("factorie", &FactorieProcessor::factorie).Required()
+            .Field("storage", &FactorieProcessor::storage).Required()
+            .Field("output", &FactorieProcessor::output).Required();
     }
 
 private:
@@ -37,6 +38,9 @@ private:
     void OnCompleteProcess();
     FactorieModel* ActiveModel() const;
 
+    // The model events of the item in work. Kept while the machine is disabled: the item in work
+    // still finishes.
+    fw::Subscriptions _subscriptions;
     fw::Ref<Source> _inputSource;   // the ore being processed
     fw::Ref<Source> _outputSource;  // the spool while it is still inside the machine
     bool _onProcess = false;

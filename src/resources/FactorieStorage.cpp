@@ -28,6 +28,7 @@ void FactorieStorage::ValidateContent() {
 
 void FactorieStorage::StoreSource(fw::GameObject& source, std::function<void()> onComplete) {
     sourceStorage.emplace_back(&source);
+    if (Source* item = source.GetComponent<Source>()) item->SetStored(true);
     const size_t count = sourceStorage.size();
     const float interval = factorie->Data()->interval;
     fw::Transform& item = source.transform();
@@ -47,7 +48,9 @@ void FactorieStorage::StoreSource(fw::GameObject& source, std::function<void()> 
 
 void FactorieStorage::RemoveSource(fw::GameObject& source) {
     const auto it = std::find(sourceStorage.begin(), sourceStorage.end(), &source);
-    if (it != sourceStorage.end()) sourceStorage.erase(it);
+    if (it == sourceStorage.end()) return;
+    sourceStorage.erase(it);
+    if (Source* item = source.GetComponent<Source>()) item->SetStored(false);
     if (capacityText) capacityText->text = CapacityLabel();
 }
 

@@ -2,17 +2,18 @@
 
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
+#include "core/TierSwap.h"
 #include "core/VibrationManager.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Random.h"
 #include "platform/tween/Tween.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 
 namespace Main::Scripts::GamePlay::MineSystem {
 
-using Player::PlayerController;
+using SourceSystem::Carrier;
 
 FW_REGISTER_COMPONENT(MineArea)
 
@@ -29,16 +30,12 @@ void MineArea::Awake() {
 }
 
 void MineArea::OnEnable() {
-    GameSignals::OnUpgradeGame.Add(this, &MineArea::ValidateData);
-    PlayerController::OnWireSurround.Add(this, &MineArea::ShowTutorial);
-    PlayerController::OnMineCollect.Add(this, &MineArea::HideTutorial);
+    _subscriptions.Add(GameSignals::OnUpgradeGame, this, &MineArea::ValidateData);
+    _subscriptions.Add(Carrier::OnWireSurround, this, &MineArea::ShowTutorial);
+    _subscriptions.Add(Carrier::OnMineCollect, this, &MineArea::HideTutorial);
 }
 
-void MineArea::OnDisable() {
-    GameSignals::OnUpgradeGame.Remove(this, &MineArea::ValidateData);
-    PlayerController::OnWireSurround.Remove(this, &MineArea::ShowTutorial);
-    PlayerController::OnMineCollect.Remove(this, &MineArea::HideTutorial);
-}
+void MineArea::OnDisable() { _subscriptions.Clear(); }
 
 void MineArea::MineOut() {
     if (_onCooldown) return;
@@ -85,21 +82,15 @@ void MineArea::StartCooldown() {
 void MineArea::ValidateData(int32_t index) {
     // Applied whatever tier the deposit shows: a second factory reaching level 2 after the first
     // reached 3 takes the deposit back to tier 2.
-    DataContainer* container = DataContainer::Instance();
-    if (index == 2) {
-        if (container) source = container->SourceLvl2();
-        ResizeTierModel(0, 0.0f, 0.5f);
-        ResizeTierModel(1, 1.0f, 1.0f);
-    } else if (index == 3) {
-        if (container) source = container->SourceLvl3();
-        ResizeTierModel(1, 0.0f, 0.5f);
-        ResizeTierModel(2, 1.0f, 1.0f);
-    }
+    if (!DataContainer::IsUpgradeTier(index)) return;
+    if (DataContainer* container = DataContainer::Instance()) source = container->SourceForLevel(index);
+    const size_t reached = static_cast<size_t>(index - 1);
+    SwapTierModels(TierModel(reached - 1), TierModel(reached));
 }
 
-void MineArea::ResizeTierModel(size_t index, float scale, float duration) {
-    if (index >= sourceModels.size() || !sourceModels[index]) return;
-    fw::Tweens::Scale(sourceModels[index]->transform(), scale, duration).SetEase(fw::Ease::EaseOutExpo);
+fw::Transform* MineArea::TierModel(size_t index) const {
+    fw::GameObject* model = index < sourceModels.size() ? sourceModels[index].Get() : nullptr;
+    return model ? &model->transform() : nullptr;
 }
 
 fw::Animator* MineArea::TutorialAnimator() const {

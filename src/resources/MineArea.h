@@ -10,6 +10,7 @@
 
 #include "core/SourceData.h"
 #include "platform/anim/Animator.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
@@ -36,24 +37,25 @@ public:
     void MineOut();
     // Handler of GameSignals::OnUpgradeGame: `index` is the factory level reached.
     void ValidateData(int32_t index);
-    // Handler of PlayerController::OnWireSurround.
+    // Handler of Carrier::OnWireSurround.
     void ShowTutorial();
-    // Handler of PlayerController::OnMineCollect.
+    // Handler of Carrier::OnMineCollect.
     void HideTutorial();
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("source", &MineArea::source)
-            .Field("model", &MineArea::model)
+        t.Field("source", &MineArea::source).Required()
+            .Field("model", &MineArea::model).Required()
             .Field("sourceModels", &MineArea::sourceModels);
     }
 
 private:
+    fw::Subscriptions _subscriptions;
     void StartCooldown();
     void ValidateTutorial();
     // The hint: the first animator on this object or below it, inactive ones included.
     fw::Animator* TutorialAnimator() const;
-    void ResizeTierModel(size_t index, float scale, float duration);
+    fw::Transform* TierModel(size_t index) const;
 
     int32_t _status = 0;
     int32_t _mineLimit = 5;

@@ -1,6 +1,8 @@
 #include "resources/Source.h"
 
+#include "core/DataContainer.h"
 #include "core/GameSignals.h"
+#include "core/TierSwap.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -20,12 +22,10 @@ fw::Transform* Source::ActiveModel() const {
 }
 
 void Source::OnEnable() {
-    GameSignals::OnUpgradeGame.Add(this, &Source::OnUpgrade);
+    _subscriptions.Add(GameSignals::OnUpgradeGame, this, &Source::OnUpgrade);
 }
 
-void Source::OnDisable() {
-    GameSignals::OnUpgradeGame.Remove(this, &Source::OnUpgrade);
-}
+void Source::OnDisable() { _subscriptions.Clear(); }
 
 void Source::Start() {
     StartRoutine(AnimateSource());
@@ -55,10 +55,10 @@ void Source::Loot() {
 
 void Source::OnUpgrade(int32_t index) {
     if (currentSource + 1 >= index) return;
-    if (index != 2 && index != 3) return;
-    if (fw::Transform* old = ActiveModel()) fw::Tweens::Scale(*old, 0.0f, 0.5f).SetEase(fw::Ease::EaseOutExpo);
+    if (!DataContainer::IsUpgradeTier(index)) return;
+    fw::Transform* left = ActiveModel();
     currentSource = index - 1;
-    if (fw::Transform* next = ActiveModel()) fw::Tweens::Scale(*next, 1.0f, 1.0f).SetEase(fw::Ease::EaseOutExpo);
+    SwapTierModels(left, ActiveModel());
 }
 
 }  // namespace Main::Scripts::GamePlay::SourceSystem

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/SourceData.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
@@ -31,6 +32,13 @@ public:
     void SetInteractableStatus(bool status);
     // The item joins the player's stack: no more physics, no more shaking.
     void Loot();
+    // Whether the item has joined a stack (it never leaves one for the ground again).
+    bool HasLooted() const { return _hasLooted; }
+    // A storage holds the item, from the moment it is stored until it is handed out.
+    void SetStored(bool stored) { _isStored = stored; }
+    // Lying in the world: neither on a stack nor held by a storage. Only loose items are picked up
+    // from the ground, so an item is in one place at a time.
+    bool IsLoose() const { return !_hasLooted && !_isStored; }
     // Handler of GameSignals::OnUpgradeGame; `index` is the factory level reached (1-based).
     void OnUpgrade(int32_t index);
     fw::Routine AnimateSource();
@@ -47,9 +55,11 @@ public:
     }
 
 private:
+    fw::Subscriptions _subscriptions;
     fw::Transform* ActiveModel() const;
 
     bool _hasLooted = false;
+    bool _isStored = false;
     fw::TweenHandle _shakeAnimation;
 };
 

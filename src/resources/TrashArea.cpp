@@ -5,16 +5,16 @@
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
-#include "player/PlayerController.h"
+#include "resources/Carrier.h"
 
 namespace Main::Scripts::GamePlay::TrashArea {
 
-using Player::PlayerController;
+using SourceSystem::Carrier;
 
 FW_REGISTER_COMPONENT(TrashArea)
 
 void TrashArea::OnTriggerStay(fw::Collider& other) {
-    PlayerController* player = other.gameObject().GetComponent<PlayerController>();
+    Carrier* player = other.gameObject().GetComponent<Carrier>();
     if (!player) return;
 
     _delay -= 5.0f * fw::Time::deltaTime();

@@ -38,7 +38,7 @@ constexpr const char* PinnedWaveHash = "1bf990a20a8e4d13";
 #else
 constexpr const char* PinnedWaveHash = "64c74475409cb1a4";
 #endif
-constexpr const char* PinnedGameRunHash = "c17b99dc1e3c0569";  // the game scene, seed 7, autoplay, 1800 frames
+constexpr const char* PinnedGameRunHash = "38cfa46db72cdf87";  // the game scene, seed 7, autoplay, 1800 frames
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "--seed", "7",
                                                "--frames", "1800"};

@@ -299,5 +299,41 @@ TEST_F(PlayerLifecycle, TierSignalsSwapTheWireModelsAndTheWeaponScalesAway) {
     EXPECT_EQ(weapon.localScale, glm::vec3(1.0f));
 }
 
+
+// The end of the game early in a swing, on the shipped player: the attack layer drops to weight 0,
+// which fires no events, so the hit the swing waited for never comes.
+TEST_F(PlayerAttack, AnEndOfTheGameEarlyInASwingLeavesTheAttackFreeUnlessDead) {
+    fw::Ref<fw::GameObject> prefab = fw::AssetDatabase::LoadTemplate("templates/player.json");
+    ASSERT_TRUE(prefab);
+    for (fw::Event<>* end : {&GameManager::OnGameWin, &GameManager::OnGameLose}) {
+        SCOPED_TRACE(end == &GameManager::OnGameWin ? "win" : "loss");
+        fw::GameObject& copy = fw::Instantiate(*prefab);
+        PlayerController& player = *copy.GetComponent<PlayerController>();
+        Frames(1);
+        ASSERT_TRUE(player.CanAttack());
+        player.AttackRequest();
+        Frames(6);  // 0.1 s into the swing, before its hit frame
+        end->Invoke();
+        Frames(120);
+        EXPECT_TRUE(player.CanAttack()) << "the attack is locked";
+
+        // And the next swing runs its whole course.
+        player.AttackRequest();
+        EXPECT_FALSE(player.CanAttack());
+        Frames(120);
+        EXPECT_TRUE(player.CanAttack());
+        fw::DestroyImmediate(&copy);
+    }
+
+    fw::GameObject& copy = fw::Instantiate(*prefab);
+    PlayerController& player = *copy.GetComponent<PlayerController>();
+    Frames(1);
+    player.AttackRequest();
+    Frames(6);
+    player.ApplyDamage(500.0f, nullptr);  // raises the loss
+    Frames(120);
+    EXPECT_FALSE(player.CanAttack()) << "the dead do not attack";
+}
+
 }  // namespace
 }  // namespace player_test

@@ -9,7 +9,7 @@ void AutoplayPlayer::AfterFrame() {
     fw::Scene* scene = fw::SceneManager::ActiveScene();
     if (!scene) return;
     for (fw::Button* button : scene->FindObjectsOfType<fw::Button>()) {
-        if (button->interactable && button->onClick.Calls("StartGame")) {
+        if (button->isActiveAndEnabled() && button->interactable && button->onClick.Calls("StartGame")) {
             fw::Log::Info("autoplay: pressing '{}'", button->gameObject().name);
             button->Press();
             _pressedStart = true;

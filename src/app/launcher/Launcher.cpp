@@ -68,6 +68,19 @@ int Validate(const std::string& file) {
     return problems.empty() ? 0 : 1;
 }
 
+// However a run ends, the scene goes with everything its routines, tweens and delayed calls hold, and
+// the preference store closes. Unloading the scene alone is not enough: a routine's frame waits in the
+// scheduler until the Reset stage frees it.
+struct RunEnd {
+    RunEnd() = default;
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+    ~RunEnd() {
+        fw::Engine::Reset();
+        fw::PlayerPrefs::Close();
+    }
+};
+
 }  // namespace
 
 int RunGame(const CommandLine& line) {
@@ -76,6 +89,7 @@ int RunGame(const CommandLine& line) {
         return 0;
     }
     if (line.validate) return Validate(*line.validate);
+    const RunEnd end;
     fw::Random::InitState(line.seed.value_or(1));
     if (line.prefs)
         fw::PlayerPrefs::Open(*line.prefs);
@@ -102,7 +116,5 @@ int RunGame(const CommandLine& line) {
     if (line.headless && code == 0)
         if (const fw::Scene* scene = fw::SceneManager::ActiveScene())
             std::printf("scene hash %s\n", fw::SceneHash::Text(fw::SceneHash::Of(*scene)).c_str());
-    fw::SceneManager::UnloadAll();
-    fw::PlayerPrefs::Close();
     return code;
 }

@@ -8,7 +8,7 @@
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetLoading.h"
 #include "platform/assets/JsonFile.h"
-#include "platform/paths/Paths.h"
+#include "platform/files/Paths.h"
 
 namespace fw {
 namespace {
@@ -211,9 +211,9 @@ GameObject* AssetFieldReader::FindObject(const std::string&) { return nullptr; }
 void AssetFieldReader::CheckFilePath(const std::string& path) {
     std::string why;
     std::optional<AssetPath> resolved = ResolveAssetPath(_session.root(), path, why);
-    std::error_code error;
     if (!resolved) Report(fmt::format("'{}': {}", path, why));
-    else if (!std::filesystem::is_regular_file(resolved->absolute, error)) Report(fmt::format("'{}': no such file", path));
+    else if (const std::string notFile = Paths::WhyNotAFile(resolved->absolute); !notFile.empty())
+        Report(fmt::format("'{}': {}", path, notFile));
 }
 
 ObjectId AssetFieldReader::Pick(GameObject& object, const Json& value, const RefTarget& target, const std::string& what) {
@@ -341,9 +341,8 @@ ObjectId AssetFieldReader::ResolveReference(const Json& value, const RefTarget& 
             Report(fmt::format("'{}': {}", text, why));
             return {};
         }
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path->absolute, error)) {
-            Report(fmt::format("'{}': no such file", text));
+        if (const std::string notFile = Paths::WhyNotAFile(path->absolute); !notFile.empty()) {
+            Report(fmt::format("'{}': {}", text, notFile));
             return {};
         }
     }
@@ -372,6 +371,7 @@ void ReportUnsetRequired(FieldReader& reader, const TypeInfo& type, const void* 
         if (field.required && field.checkEmpty) field.checkEmpty(owner, reader);
         if (field.checkRecords) field.checkRecords(owner, reader);
     }
+    if (type.check) type.check(owner, reader);
 }
 
 // Database

@@ -12,7 +12,9 @@ struct AssetProblem {
     std::string pointer;  // e.g. "/objects/2/components/0/fields/speed"; empty for the whole file
     std::string message;
 
-    // "file:pointer: message" ("file: message" for the whole file).
+    // "file:pointer: message" ("file: message" for the whole file), fit for a terminal: bytes of the file
+    // that are control characters or not UTF-8 (a parse error quotes what it last read) are written as
+    // \xNN, so a file cannot move the cursor or recolour the screen of whoever reads the problem.
     std::string ToString() const;
     bool operator==(const AssetProblem&) const = default;
 };

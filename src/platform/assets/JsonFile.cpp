@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files/Paths.h"
+
 namespace fw {
 namespace {
 
@@ -84,8 +86,8 @@ std::optional<Json> ParseAssetJson(std::string_view text, const std::string& fil
 
 std::optional<Json> ReadAssetJson(const std::filesystem::path& path, const std::string& file, AssetProblems& problems) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        AddProblem(problems, {file, "", "no such file"});
+    if (const std::string why = Paths::WhyNotAFile(path); !why.empty()) {
+        AddProblem(problems, {file, "", why});
         return std::nullopt;
     }
     // Checked before reading, so a huge file is never loaded into memory.

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/assets/AssetLoading.h"
+#include "platform/files/Paths.h"
 #include "platform/object/Layers.h"
 
 namespace fw {
@@ -68,13 +69,12 @@ void ObjectTreeBuilder::Place(GameObject& object, const Json& node, const std::s
     }
     std::string why;
     std::optional<AssetPath> path = ResolveAssetPath(session().root(), written.get<std::string>(), why);
-    std::error_code error;
     if (!path) {
         FieldReader::Report(fmt::format("'{}': {}", written.get<std::string>(), why));
         return;
     }
-    if (!std::filesystem::is_regular_file(path->absolute, error)) {
-        FieldReader::Report(fmt::format("'{}': no such file", written.get<std::string>()));
+    if (const std::string notFile = Paths::WhyNotAFile(path->absolute); !notFile.empty()) {
+        FieldReader::Report(fmt::format("'{}': {}", written.get<std::string>(), notFile));
         return;
     }
     if (std::find(_including.begin(), _including.end(), path->key) != _including.end()) {

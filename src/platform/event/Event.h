@@ -5,7 +5,8 @@
 // &T::Handler) takes out exactly what Add(owner, &T::Handler) put in. Invoke calls a snapshot of the list
 // in subscription order; a handler removed during the invocation is not called afterwards if it was not
 // yet reached, and an owner destroyed meanwhile is skipped. Raising an event without handlers does
-// nothing. Components add their handlers in OnEnable and remove the same ones in OnDisable.
+// nothing. Components do not call Add / Remove themselves: they subscribe through their one
+// fw::Subscriptions list (Subscriptions.h), which removes exactly what it added.
 
 #include <array>
 #include <cstring>
@@ -66,6 +67,9 @@ public:
     }
 
     size_t Count() const { return _entries.size(); }
+    // Expires when this event is destroyed, so that a subscriber's list never reaches into a dead event
+    // (one held by a component that went first).
+    std::weak_ptr<const void> Lifetime() const { return _lifetime; }
     void Clear() {
         for (auto& e : _entries) e->removed = true;
         _entries.clear();
@@ -97,6 +101,7 @@ private:
     }
 
     std::vector<std::shared_ptr<Entry>> _entries;
+    std::shared_ptr<const void> _lifetime = std::make_shared<char>(0);
 };
 
 }  // namespace fw

@@ -35,18 +35,18 @@ public:
     // from a root.
     GameObject* Find(std::string_view name) const;
 
-    // First active-and-enabled component of type T in scene order (with includeInactive: any).
+    // First component of type T on an object active in the hierarchy, in scene order (with
+    // includeInactive: on any object). Whether the component is enabled, or has woken yet, does not
+    // matter: a component asking in its Awake finds one that comes later in the scene.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& root : _roots)
-            for (T* t : root->GetComponentsInChildren<T>(includeInactive))
-                if (includeInactive || t->isActiveAndEnabled()) return t;
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& root : _roots)
-            for (T* t : root->GetComponentsInChildren<T>(includeInactive))
-                if (includeInactive || t->isActiveAndEnabled()) out.push_back(t);
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
         return out;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the manager-like components. `T::Instance()` returns the cached instance, searching the active
-// scene again (first active one, in scene order) when the cache is empty or its component was
-// destroyed. It creates nothing and logs nothing: with no such component it returns nullptr.
+// scene again when the cache is empty or its component was destroyed: the first one on an active object,
+// in scene order, enabled or not and woken or not (a client asking in its Awake finds a manager that
+// comes later in the file). It creates nothing and logs nothing: with no such component it returns nullptr.
 
 #include <mutex>
 

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files/Paths.h"
 #include "platform/log/Log.h"
-#include "platform/paths/Paths.h"
 
 namespace fw {
 namespace {
@@ -127,8 +127,15 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _path(std::move(f
     }
     const std::string name = _path.string();
     const bool existed = Taken(_path);
-    std::string why = "it is not an SQLite database";
-    Outcome outcome = existed && !BeginsLikeSQLite(_path) ? Outcome::Damaged : Connect(name, why);
+    // A folder, a device or a pipe at the path is never set aside: whatever it is, it is not a damaged
+    // store, and a folder may hold anything. It is not opened either (a pipe would wait for a writer).
+    std::error_code unseen;  // a path that cannot be looked at is left for SQLite to say why
+    std::string why = std::filesystem::exists(_path, unseen) ? Paths::WhyNotAFile(_path) : "";
+    Outcome outcome = Outcome::Unavailable;
+    if (why.empty()) {
+        why = "it is not an SQLite database";
+        outcome = existed && !BeginsLikeSQLite(_path) ? Outcome::Damaged : Connect(name, why);
+    }
     if (outcome == Outcome::Ready) return;
 
     if (outcome == Outcome::Damaged && existed) {
@@ -208,13 +215,12 @@ PreferenceStore::Outcome PreferenceStore::PrepareStore(std::string& why) {
     return Outcome::Ready;
 }
 
-// Only these say that the file itself is bad. Anything else (busy, disk full, an I/O error) may pass, and
-// setting a good store aside for it would throw the player's progress away.
+// Only these say that the file itself is bad. Anything else (cannot open: no permission, busy, disk full,
+// an I/O error) may pass, and setting a good store aside for it would throw the player's progress away.
 PreferenceStore::Outcome PreferenceStore::Failure(int rc, std::string& why) const {
     why = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
     const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ? Outcome::Damaged
-                                                                                               : Outcome::Unavailable;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Damaged : Outcome::Unavailable;
 }
 
 void PreferenceStore::ConnectInMemory() {

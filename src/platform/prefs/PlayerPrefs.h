@@ -9,9 +9,10 @@
 // another type gives the default, as if the key were absent (HasKey still says it is there). Keys are
 // any bytes, compared exactly (case-sensitive).
 //
-// Nothing here stops play: a file that is not a usable store is set aside as "<file>.damaged-<n>" with
-// a warning and a fresh store takes its place; when no file can be kept at all, or a write to the file
-// fails, the store carries on in memory for the rest of the session (one warning). Main thread only.
+// Nothing here stops play: a file that is itself a damaged store is set aside as "<file>.damaged-<n>"
+// with a warning and a fresh store takes its place. A path that cannot be opened (a folder, a device, a
+// pipe, a file without permission) is left as it is; then, as when a write to the file fails, the store
+// carries on in memory for the rest of the session (one warning). Main thread only.
 
 #include <array>
 #include <cstdint>

@@ -26,11 +26,13 @@ Material& MeshRenderer::material() {
 
 Material MeshRenderer::drawnMaterial() const { return _material ? *_material : Material(shader, color); }
 
-Bounds MeshRenderer::worldBounds() const {
-    const Mesh* found = Mesh::Find(mesh);
-    if (!found) return Bounds{transform().position(), transform().position()};
+const Mesh* MeshRenderer::drawnMesh() const { return _ownMesh ? _ownMesh.get() : Mesh::Find(mesh); }
+
+MeshBounds MeshRenderer::worldBounds() const {
+    const Mesh* found = drawnMesh();
+    if (!found) return MeshBounds{transform().position(), transform().position()};
     const glm::mat4 model = transform().localToWorldMatrix();
-    Bounds world{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+    MeshBounds world{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec3 local((corner & 1) ? found->bounds.max.x : found->bounds.min.x,
                               (corner & 2) ? found->bounds.max.y : found->bounds.min.y,

@@ -62,7 +62,7 @@ public:
     }
 
     Mesh Finish() {
-        Bounds& b = _mesh.bounds;
+        MeshBounds& b = _mesh.bounds;
         b.min = glm::vec3(std::numeric_limits<float>::max());
         b.max = glm::vec3(std::numeric_limits<float>::lowest());
         for (const MeshVertex& v : _mesh.vertices) {

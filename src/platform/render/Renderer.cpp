@@ -90,7 +90,7 @@ RenderDevice::Lighting SceneLighting() {
 }
 
 const Mesh* MeshOf(const MeshRenderer& renderer) {
-    const Mesh* mesh = Mesh::Find(renderer.mesh);
+    const Mesh* mesh = renderer.drawnMesh();
     if (!mesh && state().reportedMeshes.emplace(renderer.mesh).second)
         Log::Error("MeshRenderer on \"{}\": there is no mesh named \"{}\"", renderer.gameObject().name, renderer.mesh);
     return mesh;
@@ -98,7 +98,7 @@ const Mesh* MeshOf(const MeshRenderer& renderer) {
 
 // The wire grows along the mesh's local x or z, whichever is longer once the object's scale is applied.
 void SetReveal(RenderDevice::MeshDraw& draw, const MeshRenderer& renderer, const Material& material) {
-    const Bounds& b = draw.mesh->bounds;
+    const MeshBounds& b = draw.mesh->bounds;
     const glm::vec3 scale = glm::abs(renderer.transform().lossyScale());
     const bool alongX = b.size().x * scale.x > b.size().z * scale.z;
     draw.revealAxis = alongX ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.0f);
@@ -109,6 +109,19 @@ void SetReveal(RenderDevice::MeshDraw& draw, const MeshRenderer& renderer, const
 
 bool IsKnownShader(const std::string& shader) { return shader == "lit" || shader == "wire"; }
 
+// A mesh made in code changes whenever its maker rebuilds it, so it is not kept on the GPU: it goes
+// out each frame in world space, lit, with its vertex colours (and no wire reveal).
+void StreamOwnMesh(const MeshRenderer& renderer, const Mesh& mesh, const Material& material) {
+    static std::vector<RenderDevice::LitVertex> vertices;
+    vertices.clear();
+    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (const MeshVertex& v : mesh.vertices)
+        vertices.push_back({glm::vec3(model * glm::vec4(v.position, 1.0f)), SafeNormalize(normalMatrix * v.normal),
+                            v.color * material.color});
+    RenderDevice::DrawLitTriangles(vertices);
+}
+
 void DrawRenderers() {
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         const Mesh* mesh = MeshOf(*renderer);
@@ -117,6 +130,10 @@ void DrawRenderers() {
         if (!IsKnownShader(material.shader) && state().reportedShaders.emplace(material.shader).second)
             Log::Error("MeshRenderer on \"{}\": there is no shader named \"{}\"; drawing it lit",
                        renderer->gameObject().name, material.shader);
+        if (renderer->HasOwnMesh()) {
+            StreamOwnMesh(*renderer, *mesh, material);
+            continue;
+        }
         RenderDevice::MeshDraw draw;
         draw.mesh = mesh;
         draw.model = renderer->transform().localToWorldMatrix();
@@ -147,10 +164,10 @@ void DrawShadows() {
     static std::vector<RenderDevice::ShadowVertex> vertices;
     vertices.clear();
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
-        if (!renderer->castShadow || !Mesh::Find(renderer->mesh)) continue;
+        if (!renderer->castShadow || !renderer->drawnMesh()) continue;
         if (const Material material = renderer->drawnMaterial(); material.shader == "wire" && material.WireReveal() <= 0.0f)
             continue;
-        const Bounds b = renderer->worldBounds();
+        const MeshBounds b = renderer->worldBounds();
         if (b.max.y <= ShadowMinTop) continue;
         const float height = std::max(b.min.y, 0.0f);
         const float opacity = ShadowOpacity * (1.0f - Clamp01(height / ShadowFadeHeight));

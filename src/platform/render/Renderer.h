@@ -3,7 +3,7 @@
 //
 //   Camera          perspective view, world <-> screen projections, Camera::main()
 //   Light           the one directional light and the ambient light
-//   MeshRenderer    a built-in mesh with its own Material (shaders "lit" and "wire")
+//   MeshRenderer    a built-in mesh, or one made in code, with its own Material (shaders "lit", "wire")
 //   Mesh            the built-in low-poly meshes by name (ProceduralMesh makes them)
 //   ParticleSystem  bursts of small particles
 //   Texture         RGBA images for the overlay

@@ -6,8 +6,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "platform/files/Paths.h"
 #include "platform/log/Log.h"
-#include "platform/paths/Paths.h"
 #include "platform/render/Texture.h"
 
 namespace fw {

@@ -50,3 +50,13 @@ TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
         EXPECT_EQ(error, c.message);
     }
 }
+
+// The help promises no more than the autoplay player does: it presses start, and moves nobody.
+TEST(CommandLineFlags, HelpSaysWhatAutoplayDoes) {
+    const std::string usage = CommandLine::Usage();
+    const size_t at = usage.find("  --autoplay");
+    ASSERT_NE(at, std::string::npos);
+    const std::string entry = usage.substr(at, usage.find("  --seed") - at);
+    EXPECT_NE(entry.find("press the start control"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("plays"), std::string::npos) << entry;
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <utility>
 
 #include "AssetFixture.h"
 #include "ExampleTypes.h"
@@ -79,6 +81,9 @@ std::vector<BrokenCase> Cases() {
          "scenes/case.json:/objects/0/overrides/0/fields/dta: ExampleItem has no such field (fields: data, model)"},
         {"overrides without a template", R"({"objects": [{"overrides": []}]})",
          "scenes/case.json:/objects/0/overrides: \"overrides\" apply to a placed template only"},
+        {"a bound call to a handler its target lacks",
+         WithComponent("Button", R"({"onClick": {"calls": [{"target": {"object": "a", "component": "Button"}, "method": "Press"}]}})"),
+         F + "/onClick/calls/0/method: Button has no handler 'Press' (it has none)"},
     };
 }
 
@@ -221,4 +226,41 @@ TEST_F(Refusals, ValidatingAFileReportsLineAndColumnOrNothing) {
     for (const char* file : {"scenes/sandbox.json", "templates/turret.json", "data/level1.json"})
         EXPECT_EQ(fw::JoinProblems(fw::ValidateAssetFile(ExamplesDir() / file)), "") << file;
     EXPECT_EQ(fw::AssetDatabase::CachedCount(), 0u) << "validation keeps nothing";
+}
+
+// A folder, a pipe or a device where a file was expected is named for what it is; a pipe is not opened
+// (which would wait for a writer).
+TEST_F(Refusals, WhatStandsWhereAFileShouldBeIsNamed) {
+    const auto root = TempDir("not_files");
+    std::filesystem::create_directories(root / "scenes" / "folder.json");
+    ASSERT_EQ(mkfifo((root / "scenes" / "pipe.json").c_str(), 0600), 0);
+    for (const auto& [name, what] : {std::pair{"folder", "a folder, not a file"}, std::pair{"pipe", "a pipe, not a file"}}) {
+        const std::string file = std::string("scenes/") + name + ".json";
+        EXPECT_EQ(fw::JoinProblems(fw::ValidateAssetFile(root / file)), file + ": " + what);
+        fw::AssetDatabase::SetRoot(root);
+        std::string error;
+        EXPECT_FALSE(fw::SceneManager::LoadSceneNow(name, &error));
+        EXPECT_EQ(error, file + ": " + what);
+    }
+    EXPECT_EQ(fw::JoinProblems(fw::ValidateAssetFile("/dev/null")), "null: a device, not a file");
+    EXPECT_EQ(fw::JoinProblems(fw::ValidateAssetFile(root / "scenes" / "none.json")), "scenes/none.json: no such file");
+    fw::AssetDatabase::SetRoot(ExamplesDir());
+    std::filesystem::remove_all(root);
+}
+
+// What a parse error quotes of the file reaches the terminal escaped: no escape sequence of the file's
+// own, no byte that is not UTF-8. Printable text, accented letters included, is kept.
+TEST_F(Refusals, AParseErrorQuotesTheFilesBytesEscaped) {
+    const std::string text = "{\"name\": \"Mine \xc3\xa9\", \"x\": \x9b\x33\x31m \x1b[2J\x7f}";
+    const fw::AssetProblems problems = fw::ValidateAssetText(text, "scenes/bytes.json", ExamplesDir());
+    ASSERT_EQ(problems.size(), 1u);
+    const std::string printed = problems[0].ToString();
+    EXPECT_EQ(printed.rfind("scenes/bytes.json: malformed JSON at line 1, column 26:", 0), 0u) << printed;
+    EXPECT_NE(printed.find("\\x9b"), std::string::npos) << printed;
+    for (const char c : printed) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 && byte != 0x7f && byte != 0x9b && byte != 0x1b) << "raw byte " << int(byte) << " in " << printed;
+    }
+    const fw::AssetProblem inPointer{"scenes/Min\xc3\xa9.json", "/k\x1b", "unknown key"};
+    EXPECT_EQ(inPointer.ToString(), "scenes/Min\xc3\xa9.json:/k\\x1b: unknown key");
 }

@@ -1,9 +1,12 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -322,6 +325,90 @@ TEST_F(PreferenceStoreTest, WithNowhereToKeepAFileTheStoreLivesInMemory) {
     store.SetString("tutorialKey_1", "DONE");
     EXPECT_EQ(store.GetInt("LEVEL"), 3);
     EXPECT_EQ(store.GetString("tutorialKey_1"), "DONE");
+}
+
+// Everything under `root` (names, kinds, and the size and a hash of each file's bytes): what "nothing on
+// disk changed" means.
+std::string Listing(const fs::path& root) {
+    std::string out;
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& path : paths) {
+        const auto type = fs::symlink_status(path).type();
+        out += fs::relative(path, root).string() + " " + std::to_string(int(type));
+        if (type == fs::file_type::regular) {
+            const std::string bytes = ReadBytes(path);
+            out += fmt::format(" {} bytes, hash {:x}", bytes.size(), std::hash<std::string>{}(bytes));
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// Opens a store at `path` and plays with it: the store must say it lives in memory, warn once, naming the
+// path and `why`, and keep values for the session.
+void ExpectPlayInMemory(const fs::path& path, std::string_view why) {
+    fw::LogCapture capture;
+    PreferenceStore store(path);
+    EXPECT_TRUE(store.IsInMemory());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(WarningsNaming(capture, path, path), 1);
+    EXPECT_NE(capture.lines()[0].text.find(why), std::string::npos) << capture.lines()[0].text;
+    store.SetInt("LEVEL", 3);
+    EXPECT_EQ(store.GetInt("LEVEL"), 3);
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(PreferenceStoreTest, APathThatIsNotAFileIsLeftAsItIsAndPlayGoesOnInMemory) {
+    const fs::path folder = dir / "folder.sqlite";
+    fs::create_directory(folder);
+    WriteBytes(folder / "holiday.jpg", "someone's photo");
+    const fs::path pipe = dir / "pipe.sqlite";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Through a link, so that a store that went wrong could only ever move the link, never the device.
+    const fs::path device = dir / "device.sqlite";
+    fs::create_symlink("/dev/null", device);
+    const std::string before = Listing(dir);
+
+    ExpectPlayInMemory(folder, "a folder, not a file");
+    ExpectPlayInMemory(pipe, "a pipe, not a file");  // and no wait for a writer
+    ExpectPlayInMemory(device, "a device, not a file");
+    EXPECT_EQ(Listing(dir), before);
+}
+
+// Runs `body` in a child process as a user without rights to the test's files (root reads anything, so
+// under root the child takes the "nobody" user's ids first); the child's exit code is returned.
+int AsAnotherUser(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(PreferenceStoreTest, AGoodStoreOutOfReachIsLeftAsItIsAndPlayGoesOnInMemory) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("LEVEL", 7);
+    }
+    // The folder is the player's to write in (a store could be set aside there); only the file is closed.
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(file, fs::perms::none);
+    const std::string before = Listing(dir);
+
+    const int code = AsAnotherUser([this] {
+        ExpectPlayInMemory(file, file.string());
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "the child's failures are printed above (100: it could not change user)";
+
+    EXPECT_EQ(Listing(dir), before);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PreferenceStore(file).GetInt("LEVEL"), 7);
 }
 
 TEST_F(PreferenceStoreTest, AFailedWriteMovesTheStoreToMemoryKeepingItsValues) {

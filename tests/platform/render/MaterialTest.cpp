@@ -49,7 +49,7 @@ TEST_F(RendererMaterial, WorldBoundsFollowTheTransform) {
     go.transform().localPosition = {2.0f, 1.0f, 0.0f};
     go.transform().localScale = {1.0f, 2.0f, 4.0f};
     auto& renderer = go.AddComponent<fw::MeshRenderer>();
-    const fw::Bounds b = renderer.worldBounds();
+    const fw::MeshBounds b = renderer.worldBounds();
     EXPECT_EQ(b.min, glm::vec3(1.5f, 0.0f, -2.0f));
     EXPECT_EQ(b.max, glm::vec3(2.5f, 2.0f, 2.0f));
 }

@@ -2,6 +2,7 @@
 // Where the game finds its data: the player's own files (preferences) and the read-only assets.
 
 #include <filesystem>
+#include <string>
 
 namespace fw {
 
@@ -15,6 +16,11 @@ public:
     // $FW_ASSETS when set, else the assets/ beside the installed executable (<exe dir>/../assets), else
     // the source tree's assets/ (a developer running from a build directory).
     static std::filesystem::path AssetsDir();
+
+    // Why `path` is no file to read, in words for a message: "no such file", "a folder, not a file",
+    // "a device, not a file", "a pipe, not a file", ...; empty for a regular file (links followed). It
+    // opens nothing, so a pipe is named without waiting for a writer.
+    static std::string WhyNotAFile(const std::filesystem::path& path);
 };
 
 }  // namespace fw

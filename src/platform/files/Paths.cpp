@@ -1,4 +1,4 @@
-#include "platform/paths/Paths.h"
+#include "platform/files/Paths.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -43,6 +43,21 @@ std::filesystem::path Paths::AssetsDir() {
         if (std::filesystem::is_directory(installed, error)) return installed;
     }
     return std::filesystem::path(FW_SOURCE_DIR) / "assets";
+}
+
+std::string Paths::WhyNotAFile(const std::filesystem::path& path) {
+    std::error_code error;
+    switch (std::filesystem::status(path, error).type()) {
+        case std::filesystem::file_type::regular: return "";
+        case std::filesystem::file_type::not_found: return "no such file";
+        case std::filesystem::file_type::directory: return "a folder, not a file";
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block: return "a device, not a file";
+        case std::filesystem::file_type::fifo: return "a pipe, not a file";
+        case std::filesystem::file_type::socket: return "a socket, not a file";
+        case std::filesystem::file_type::none: return "cannot be looked at: " + error.message();
+        default: return "not a regular file";
+    }
 }
 
 }  // namespace fw
