@@ -223,24 +223,25 @@ protected:
 };
 
 TEST_F(TurretBullets, ABulletBurstsAnEnemyItTouchesAndGoesWithIt) {
-    EnemyController& enemy = SpawnEnemy(glm::vec3(-20.0f, 0.0f, 20.0f));
+    fw::Ref<EnemyController> enemy = &SpawnEnemy(glm::vec3(-20.0f, 0.0f, 20.0f));
     Frames(1);
     const float before = Money();
-    fw::Ref<TurretBullet> bullet = ShootThrough(enemy);
+    fw::Ref<TurretBullet> bullet = ShootThrough(*enemy);
     Run(0.5f);
-    EXPECT_TRUE(enemy.HasDead());
+    EXPECT_TRUE(!enemy || enemy->HasDead()) << "burst, and gone with its pieces";
     EXPECT_FALSE(bullet) << "spent on the enemy";
     Run(1.0f);
     EXPECT_EQ(Money(), before + static_cast<float>(wallet->EarnAmountFromEnemy()));
 }
 
 TEST_F(TurretBullets, AnEnemyOffTheEnemyLayerIsSparedButTheBulletIsSpentOnIt) {
-    EnemyController& enemy = SpawnEnemy(glm::vec3(-20.0f, 0.0f, 20.0f));
-    enemy.gameObject().layer = 0;
+    fw::Ref<EnemyController> enemy = &SpawnEnemy(glm::vec3(-20.0f, 0.0f, 20.0f));
+    enemy->gameObject().layer = 0;
     Frames(1);
-    fw::Ref<TurretBullet> bullet = ShootThrough(enemy);
+    fw::Ref<TurretBullet> bullet = ShootThrough(*enemy);
     Run(0.5f);
-    EXPECT_FALSE(enemy.HasDead());
+    ASSERT_TRUE(enemy);
+    EXPECT_FALSE(enemy->HasDead());
     EXPECT_FALSE(bullet);
 }
 
