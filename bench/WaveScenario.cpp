@@ -11,6 +11,7 @@
 #include "platform/math/Math.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/object/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,6 +35,11 @@ BoxCollider& Box(GameObject& go, const glm::vec3& size) {
 }
 
 }  // namespace
+
+void EnemyLayerSettings() {
+    Layers::SetName(EnemyLayer, "Enemy");
+    Layers::IgnoreCollision(EnemyLayer, EnemyLayer);
+}
 
 void Arena(Scene& scene) {
     GameObject& ground = Object(scene, "Ground", {0.0f, -WaveGroundThickness * 0.5f, 0.0f});
@@ -78,6 +84,7 @@ Transform& Player(Scene& scene) {
 GameObject& Enemy(Scene& scene, const glm::vec3& position, int32_t index, Transform& player, bool withTrigger) {
     // The origin is at the feet, where the agent stands on the mesh.
     GameObject& go = Object(scene, "Enemy " + std::to_string(index), position);
+    go.layer = EnemyLayer;
     go.AddComponent<Rigidbody>().isKinematic = true;
     auto& capsule = go.AddComponent<CapsuleCollider>();
     capsule.radius = EnemyRadius;
@@ -93,6 +100,8 @@ GameObject& Enemy(Scene& scene, const glm::vec3& position, int32_t index, Transf
     auto& agent = go.AddComponent<NavMeshAgent>();
     agent.radius = EnemyRadius;
     agent.height = EnemyHeight;
+    // A crowd of hundreds steers cheaply, as a game's enemies do.
+    agent.obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
     auto& enemy = go.AddComponent<WaveEnemy>();
     enemy.checkSlot = index % WaveEnemy::CheckSlots;
     enemy.player = player;
@@ -129,6 +138,7 @@ void Items(Scene& scene, int32_t count) {
 bool WaveScenario::Load(const WaveConfig& config) {
     Random::InitState(config.seed);
     SceneManager::RegisterBuilder(SceneName, [config](Scene& scene) {
+        WaveParts::EnemyLayerSettings();
         WaveParts::Arena(scene);
         WaveParts::Fence(scene);
         Transform& player = WaveParts::Player(scene);

@@ -4,7 +4,8 @@
 //
 //   WaveArena.h    the layout: ground, obstacles, fence ring; random ground points
 //   WavePlayer.h   the player running its circle on a kinematic capsule
-//   WaveEnemy.h    an enemy: capsule body, nav agent, trigger sphere; wanders, chases the player
+//   WaveEnemy.h    an enemy: capsule body, nav agent, trigger sphere on the layer "Enemy", which does not
+//                  meet itself; wanders, chases the player
 //   WaveItem.h     a loose item: a dropped rigid sphere whose model spins
 //   WaveFence.h    a fence piece: a trigger volume counting the bodies that enter it
 //
@@ -43,7 +44,11 @@ inline constexpr float EnemyRadius = 0.4f;
 inline constexpr float EnemyHeight = 1.8f;
 inline constexpr float EnemySightRadius = 1.0f;  // of the trigger sphere
 inline constexpr float ItemRadius = 0.25f;
+// The enemies' layer, which does not meet itself: enemies ignore each other's colliders.
+inline constexpr int32_t EnemyLayer = 8;
 
+// Names the enemies' layer and keeps it from meeting itself.
+void EnemyLayerSettings();
 // The ground, the obstacles and the surface that bakes the mesh from them when the scene starts.
 void Arena(Scene& scene);
 // The 12 fence pieces, each along the ring.

@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/Requirement.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class SandboxScreenshot : public OffscreenFixture {
 protected:
     void SetUp() override {
         OffscreenFixture::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(LoadSandbox());
     }
 

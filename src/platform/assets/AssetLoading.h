@@ -116,10 +116,12 @@ void ReportUnsetRequired(FieldReader& reader, const TypeInfo& type, const void* 
 bool CheckAssetFileTop(AssetLoadSession& session, const std::string& file, const Json& document, std::string_view kind,
                        std::initializer_list<std::string_view> keys);
 
-// A scene file built but not yet handed to a scene: its root objects and its layer names.
+// A scene file built but not yet handed to a scene: its root objects, its layer names and the pairs of
+// layers that do not meet.
 struct BuiltScene {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<std::pair<int32_t, std::string>> layerNames;
+    std::vector<std::pair<int32_t, int32_t>> ignoredCollisions;
 };
 BuiltScene BuildScene(AssetLoadSession& session, const Json& document, const std::string& file);
 

@@ -113,6 +113,16 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A layer as a file names it: by its name when it has one.
+Json Layer(int32_t layer) {
+    const std::string& name = Layers::LayerToName(layer);
+    return name.empty() ? Json(layer) : Json(name);
+}
+
+}  // namespace
+
 Json SaveScene(const Scene& scene) {
     Writer writer;
     for (auto& root : scene.roots()) writer.Name(*root);
@@ -120,7 +130,12 @@ Json SaveScene(const Scene& scene) {
     Json layers = Json::object();
     for (int32_t i = 0; i < Layers::Count; ++i)
         if (!Layers::LayerToName(i).empty()) layers[std::to_string(i)] = Layers::LayerToName(i);
+    Json ignored = Json::array();
+    for (int32_t a = 0; a < Layers::Count; ++a)
+        for (int32_t b = a; b < Layers::Count; ++b)
+            if (Layers::GetIgnoreCollision(a, b)) ignored.push_back(Json::array({Layer(a), Layer(b)}));
     out["settings"] = {{"layers", std::move(layers)}};
+    if (!ignored.empty()) out["settings"]["ignoreCollisions"] = std::move(ignored);
     Json objects = Json::array();
     for (auto& root : scene.roots()) objects.push_back(writer.WriteObject(*root));
     out["objects"] = std::move(objects);

@@ -39,3 +39,54 @@ const std::string& Layers::LayerToName(int32_t layer) {
 void Layers::ResetNames() { names() = BuiltInNames(); }
 
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+struct CollisionMatrix {
+    std::array<uint32_t, Layers::Count> meets;
+    uint32_t version = 0;
+    CollisionMatrix() { meets.fill(~uint32_t(0)); }
+};
+
+CollisionMatrix& matrix() {
+    static CollisionMatrix m;
+    return m;
+}
+
+bool InRange(int32_t layer) { return layer >= 0 && layer < Layers::Count; }
+
+}  // namespace
+
+void Layers::IgnoreCollision(int32_t a, int32_t b, bool ignore) {
+    if (!InRange(a) || !InRange(b) || GetIgnoreCollision(a, b) == ignore) return;
+    CollisionMatrix& m = matrix();
+    if (ignore) {
+        m.meets[size_t(a)] &= ~(uint32_t(1) << b);
+        m.meets[size_t(b)] &= ~(uint32_t(1) << a);
+    } else {
+        m.meets[size_t(a)] |= uint32_t(1) << b;
+        m.meets[size_t(b)] |= uint32_t(1) << a;
+    }
+    ++m.version;
+}
+
+bool Layers::GetIgnoreCollision(int32_t a, int32_t b) {
+    return InRange(a) && InRange(b) && ((matrix().meets[size_t(a)] >> b) & 1u) == 0;
+}
+
+int32_t Layers::CollisionMask(int32_t layer) { return InRange(layer) ? int32_t(matrix().meets[size_t(layer)]) : 0; }
+
+void Layers::ResetCollisions() {
+    CollisionMatrix& m = matrix();
+    for (uint32_t& row : m.meets)
+        if (row != ~uint32_t(0)) {
+            m.meets.fill(~uint32_t(0));
+            ++m.version;
+            return;
+        }
+}
+
+uint32_t Layers::CollisionVersion() { return matrix().version; }
+
+}  // namespace fw

@@ -1,6 +1,12 @@
 #pragma once
 // The 32 named layers. Layer 0 is "Default"; a scene's settings name the others ("Enemy", ...).
 // Masks are 32-bit: bit n is layer n.
+//
+// The collision matrix says which layers' colliders meet: for contacts between solid colliders, for
+// trigger overlaps, and for a character controller's moves. Every layer meets every other until told
+// otherwise; a scene file's settings list the pairs that do not meet, and a pair of colliders whose
+// layers do not meet is never built, tested or reported. Queries with a layer mask of their own
+// (`Physics::Raycast`, ...) see what their mask says, whatever the matrix.
 
 #include <array>
 #include <cstdint>
@@ -26,6 +32,15 @@ public:
         return mask;
     }
     static void ResetNames();  // back to the built-in names
+
+    // the collision matrix; both ways at once, layers out of range are ignored
+    static void IgnoreCollision(int32_t a, int32_t b, bool ignore = true);
+    static bool GetIgnoreCollision(int32_t a, int32_t b);
+    // The layers that `layer` meets (none for a layer out of range).
+    static int32_t CollisionMask(int32_t layer);
+    static void ResetCollisions();  // every layer meets every other
+    // Changes with every change of the matrix, so that whoever built pairs from it can build them again.
+    static uint32_t CollisionVersion();
 
 private:
     static int32_t BitOf(int32_t layer) { return layer < 0 ? 0 : int32_t(uint32_t(1) << layer); }

@@ -22,6 +22,8 @@ public:
     Mover(WorldShape capsule, const GameObject& self, float skin, float slopeLimit)
         : _capsule(capsule), _skin(skin), _minWalkableY(std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)))) {
         _filter.ignoreHierarchy = &self;
+        // The capsule runs into what its layer meets.
+        _filter.layerMask = Layers::CollisionMask(self.layer);
     }
 
     glm::vec3 position() const { return _capsule.center; }

@@ -111,6 +111,7 @@ void Physics::SyncTransforms() { PhysicsWorld::SyncColliders(); }
 
 void Physics::Reset() {
     gravity = DefaultGravity;
+    Layers::ResetCollisions();
     PhysicsWorld::ResetTriggers();
 }
 

@@ -7,6 +7,8 @@
 //   Rigidbody.h            dynamic or kinematic body: mass, gravity, drag, forces, constraints
 //   CharacterController.h  upright capsule with collide-and-slide Move, step offset, grounded flag
 //   Physics.h              gravity and the queries: rays, sphere casts, sphere overlaps
+//   PhysicsWorld.h         engine-internal: the one Bullet world; PhysicsWorldInternal.h lists the files
+//                          of its concerns (shapes, pair table, trigger tests, sweep, delivery, sync, queries)
 //
 // The world is one per process. Colliders and bodies join it when they are enabled on an active object
 // and leave when disabled, deactivated or destroyed. Once per fixed step (the engine's Physics stage) it
@@ -14,7 +16,9 @@
 // overlaps and delivers the callbacks.
 //
 // Triggers: a pair of overlapping colliders reports when at least one of them is a trigger and at least
-// one side moves (belongs to a Rigidbody, or is or sits under a CharacterController). OnTriggerEnter on
+// one side moves (belongs to a Rigidbody, or is a CharacterController's own capsule: other colliders on
+// a controller's object are static, and never meet their own controller). Each pair of colliders reports
+// on its own. OnTriggerEnter on
 // the first step of the overlap, OnTriggerStay on every later step, OnTriggerExit on the first step
 // without it (at once when a collider leaves the world). Each side's callbacks go to every component of
 // the collider's object, and of its rigid body's object when that is an ancestor, disabled behaviours
@@ -22,8 +26,12 @@
 // destroyed or outside the active scene. Exits come first, then enters and stays, each in the order in
 // which the colliders were created, the lower one's side first.
 //
+// Layers: two colliders meet (touch, set a trigger off, stop a character controller) only when the
+// collision matrix (Layers.h) lets their layers meet; for a rigid body, each of its colliders meets what
+// its own layer meets. Pairs of layers that do not meet are never built.
+//
 // Queries see the transforms as they are at the moment of the call. Triggers are left out unless the
-// query asks for them. Every layer collides with every other.
+// query asks for them; a query sees the layers of its mask, whatever the matrix.
 
 #include <cstdint>
 #include <limits>
@@ -83,7 +91,7 @@ public:
 
     // Pushes moved transforms and changed collider fields into the world now (queries do it themselves).
     static void SyncTransforms();
-    // Gravity back to its default and the trigger state forgotten (tests).
+    // Gravity back to its default, every layer meeting every other, the trigger state forgotten (tests).
     static void Reset();
 };
 

@@ -174,17 +174,24 @@ TEST_F(PhysicsTriggerTest, ACrowdCrossingAVolumeEntersAndExitsExactlyOnceEach) {
 }
 
 TEST_F(PhysicsTriggerTest, APairReportsOnlyWhenOneSideIsATriggerAndOneSideMoves) {
+    // What carries the second box: nothing, a kinematic body, or a character controller beside it on its
+    // object (which moves only its own capsule: the box stays a static collider, as in the mainstream
+    // engines, so a player's pick-up sphere does not set off the volumes its capsule already sets off).
+    enum class Carrier { None, Body, Controller };
     struct Case {
         const char* name;
-        bool firstTrigger, secondTrigger, secondMoves;
+        bool firstTrigger, secondTrigger;
+        Carrier carrier;
         bool reports;
     };
     const Case cases[] = {
-        {"two static triggers", true, true, false, false},
-        {"static trigger and static solid", true, false, false, false},
-        {"static trigger and moving solid", true, false, true, true},
-        {"static trigger and moving trigger", true, true, true, true},
-        {"static solid and moving solid", false, false, true, false},
+        {"two static triggers", true, true, Carrier::None, false},
+        {"static trigger and static solid", true, false, Carrier::None, false},
+        {"static trigger and moving solid", true, false, Carrier::Body, true},
+        {"static trigger and moving trigger", true, true, Carrier::Body, true},
+        {"static solid and moving solid", false, false, Carrier::Body, false},
+        {"static trigger and a trigger beside a controller", true, true, Carrier::Controller, false},
+        {"static trigger and a solid beside a controller", true, false, Carrier::Controller, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -192,7 +199,8 @@ TEST_F(PhysicsTriggerTest, APairReportsOnlyWhenOneSideIsATriggerAndOneSideMoves)
         auto& firstLog = first.gameObject().AddComponent<TriggerLog>();
         BoxCollider& second = Box("second", {0.5f, 0.0f, 0.0f}, glm::vec3(1.0f), c.secondTrigger);
         auto& secondLog = second.gameObject().AddComponent<TriggerLog>();
-        if (c.secondMoves) second.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+        if (c.carrier == Carrier::Body) second.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+        if (c.carrier == Carrier::Controller) second.gameObject().AddComponent<CharacterController>().center = {0.0f, 50.0f, 0.0f};
         Engine::RunFrames(5);
         EXPECT_EQ(firstLog.Count("enter second"), c.reports ? 1 : 0) << c.name;
         EXPECT_EQ(secondLog.Count("enter first"), c.reports ? 1 : 0) << c.name;
@@ -279,7 +287,7 @@ TEST_F(PhysicsTriggerTest, ACallbackMayAddABodyWhileTheWorldSteps) {
     zone.gameObject().AddComponent<Dropper>();
     GameObject& rider = Object("rider", {0.0f, 0.0f, 0.0f});
     rider.AddComponent<SphereCollider>();
-    rider.AddComponent<CharacterController>().center = {0.0f, 50.0f, 0.0f};  // makes the ball a moving one
+    rider.AddComponent<CharacterController>();  // its capsule sets the volume off; the ball becomes a body
     Engine::RunFrames(60);
     EXPECT_LT(rider.transform().position().y, -2.0f);
 }
