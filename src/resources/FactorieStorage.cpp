@@ -39,7 +39,8 @@ void FactorieStorage::StoreSource(fw::GameObject& source, std::function<void()> 
     fw::Tweens::Rotate(item, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), interval);
     fw::Tweens::After(
         interval,
-        [onComplete = std::move(onComplete)] {
+        [onComplete = std::move(onComplete), landed = fw::Ref<Source>(source.GetComponent<Source>())] {
+            if (landed) landed->Squash();
             if (onComplete) onComplete();
         },
         this);

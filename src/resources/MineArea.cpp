@@ -1,5 +1,7 @@
 #include "resources/MineArea.h"
 
+#include <algorithm>
+
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
 #include "core/TierSwap.h"
@@ -53,6 +55,7 @@ void MineArea::MineOut() {
     }
 
     ++_status;
+    ShowRemaining(_mineLimit - _status);
     if (_status == _mineLimit) {
         StartCooldown();
         IsAvailable = false;
@@ -66,6 +69,7 @@ void MineArea::StartCooldown() {
         Cooldown,
         [this] {
             if (!model) return;
+            ShowRemaining(_mineLimit);
             fw::Tweens::Scale(*model, _initialScale, 2.0f)
                 .SetEase(fw::Ease::EaseOutExpo)
                 .OnComplete([this, self = fw::Ref<MineArea>(this)] {
@@ -91,6 +95,17 @@ void MineArea::ValidateData(int32_t index) {
 fw::Transform* MineArea::TierModel(size_t index) const {
     fw::GameObject* model = index < sourceModels.size() ? sourceModels[index].Get() : nullptr;
     return model ? &model->transform() : nullptr;
+}
+
+void MineArea::ShowRemaining(int32_t left) {
+    const int32_t hits = std::clamp(left, 0, _mineLimit);
+    for (const fw::Ref<fw::GameObject>& look : sourceModels) {
+        if (!look) continue;
+        fw::Transform& crystals = look->transform();
+        const int32_t count = crystals.childCount();
+        const int32_t shown = hits == 0 ? std::min(count, 1) : (count * hits + _mineLimit - 1) / _mineLimit;
+        for (int32_t i = 0; i < count; ++i) crystals.GetChild(i)->gameObject().SetActive(i < shown);
+    }
 }
 
 fw::Animator* MineArea::TutorialAnimator() const {

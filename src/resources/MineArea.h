@@ -2,7 +2,8 @@
 // An ore deposit. Each completed swing of the player's mining animation calls MineOut, which throws out
 // one ore piece; after a number of hits drawn once per deposit it shrinks away, rests and grows back.
 // A factory level moves it on to the next tier of ore. It also carries the hint of the second
-// tutorial step (an animator on the deposit or below it).
+// tutorial step (an animator on the deposit or below it). Its tier looks show how much is left: each
+// look's children (its crystals, the last ones smallest) go out one by one as the hits run down.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -56,6 +57,10 @@ private:
     // The hint: the first animator on this object or below it, inactive ones included.
     fw::Animator* TutorialAnimator() const;
     fw::Transform* TierModel(size_t index) const;
+    // Shows the first children of every tier look in proportion to the `left` hits of `_mineLimit`,
+    // rounded up so that a deposit with hits left never looks empty; one stays to shrink away with the
+    // rocks when it runs dry.
+    void ShowRemaining(int32_t left);
 
     int32_t _status = 0;
     int32_t _mineLimit = 5;

@@ -2,7 +2,8 @@
 // One carriable resource item: a piece of ore from a mine or a wire spool from a factory. It carries
 // all three tiers of its kind and shows one of them; a factory upgrade moves every existing item on to
 // the new tier. Loose items lie in the world with physics and twitch now and then to catch the eye;
-// once looted onto the player's stack they only move by tweens.
+// once looted onto the player's stack they only move by tweens. The item's particles (optional) burst
+// where it is picked up, and its model squashes when it lands in a storage.
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
 
+namespace fw {
+class ParticleSystem;
+}  // namespace fw
+
 namespace Main::Scripts::GamePlay::SourceSystem {
 
 class Source : public fw::Behaviour {
@@ -22,6 +27,7 @@ public:
     int32_t currentSource = 0;                   // index of the shown tier in datasets and models
     std::vector<fw::Ref<SourceData>> datasets;   // the record of each tier
     std::vector<fw::Ref<fw::Transform>> models;  // the child model of each tier
+    fw::Ref<fw::ParticleSystem> vfx;             // a burst when the item is picked up; none: no burst
 
     // Whether the player or a storage may take the item.
     bool IsInteractable = true;
@@ -30,8 +36,11 @@ public:
     SourceData* Data() const;
 
     void SetInteractableStatus(bool status);
-    // The item joins the player's stack: no more physics, no more shaking.
+    // The item joins the player's stack: no more physics, no more shaking, a burst of its particles.
     void Loot();
+    // The shown model dips (wider and lower) and springs back to its scale; the look of landing. Only
+    // the model moves, so the item's own transform and timing stay the caller's.
+    void Squash();
     // Whether the item has joined a stack (it never leaves one for the ground again).
     bool HasLooted() const { return _hasLooted; }
     // A storage holds the item, from the moment it is stored until it is handed out.
@@ -51,7 +60,8 @@ public:
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("currentSource", &Source::currentSource)
             .Field("datasets", &Source::datasets)
-            .Field("models", &Source::models);
+            .Field("models", &Source::models)
+            .Field("vfx", &Source::vfx);
     }
 
 private:
@@ -61,6 +71,7 @@ private:
     bool _hasLooted = false;
     bool _isStored = false;
     fw::TweenHandle _shakeAnimation;
+    fw::TweenHandle _squash;
 };
 
 }  // namespace Main::Scripts::GamePlay::SourceSystem

@@ -38,7 +38,7 @@ constexpr const char* PinnedWaveHash = "4e1c3e2247dec3c7";
 #else
 constexpr const char* PinnedWaveHash = "0743e255cb3e7824";
 #endif
-constexpr const char* PinnedGameRunHash = "790bf0e79f39ed97";  // the game scene, seed 7, autoplay, 1800 frames
+constexpr const char* PinnedGameRunHash = "26ee617e29d5ba34";  // the game scene, seed 7, autoplay, 1800 frames
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "--seed", "7",
                                                "--frames", "1800"};
