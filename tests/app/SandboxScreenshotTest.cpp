@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/Requirement.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ protected:
         SandboxFixture::SetUp();
         fw::WindowSettings settings;
         settings.headless = true;
-        if (!_window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
+        FW_REQUIRE(_window.Open(settings), "no GL context can be made here");
         ASSERT_TRUE(LoadSandbox());
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "platform/app/Window.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/assets/AssetValidation.h"
+#include "platform/assets/SceneHash.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -125,5 +126,9 @@ int RunGame(const CommandLine& line) {
     } else {
         code = RunHeadless(line);
     }
+    // The end state of a headless run, to compare runs of one seed across builds and machines.
+    if (line.headless && code == 0)
+        if (const fw::Scene* scene = fw::SceneManager::ActiveScene())
+            std::printf("scene hash %s\n", fw::SceneHash::Text(fw::SceneHash::Of(*scene)).c_str());
     return code;
 }

@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <cassert>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "platform/math/Math.h"
@@ -283,7 +284,13 @@ std::string TypeInfo::FieldNames() const {
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, TypeKind kind) {
     Registry& r = registry();
     auto& byName = kind == TypeKind::DataAsset ? r.assets : r.components;
-    assert(!byName.contains(name) && "type registered twice");
+    if (byName.contains(name)) {
+        // Files name types by name, so a second type of one name would silently take the first one's
+        // place in every file. That is a mistake in the build, not in data: stop before anything runs.
+        std::fprintf(stderr, "fw: two %s types are registered as '%s'\n",
+                     kind == TypeKind::DataAsset ? "data-asset" : "component", name.c_str());
+        std::abort();
+    }
     TypeInfo& info = byName[name];
     info.name = std::move(name);
     info.type = type;

@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "support/EngineFixture.h"
+#include "support/Requirement.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ protected:
         fw::WindowSettings settings;
         settings.headless = true;
         settings.preferGles = GetParam();
-        if (!_window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
-        if (_window.isGles() != GetParam()) GTEST_SKIP() << "this GL API is not offered here";
+        FW_REQUIRE(_window.Open(settings), "no GL context can be made here");
+        FW_REQUIRE(_window.isGles() == GetParam(), "this GL API is not offered here");
 
         auto& camera = scene().CreateObject("camera");
         camera.tag = "MainCamera";
@@ -158,7 +159,7 @@ TEST_F(HeadlessWindowLoop, RunsTheFramesAskedForAndSavesTheLastOne) {
     fw::Window window;
     fw::WindowSettings settings;
     settings.headless = true;
-    if (!window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
+    FW_REQUIRE(window.Open(settings), "no GL context can be made here");
     const std::filesystem::path png = std::filesystem::path(testing::TempDir()) / "fw-render" / "loop.png";
     std::filesystem::remove(png);
     int after = 0;

@@ -6,6 +6,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "UIFixture.h"
+#include "support/Requirement.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
         UIFixture::SetUp();
         fw::WindowSettings settings;
         settings.headless = true;
-        if (!_window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
+        FW_REQUIRE(_window.Open(settings), "no GL context can be made here");
     }
     void TearDown() override {
         _window.Close();
@@ -64,7 +65,7 @@ TEST_F(CanvasDrawing, ImagesAndTextDrawWhereTheLayoutPutsThem) {
     EXPECT_EQ(At(image, 100, 100), glm::ivec3(255, 0, 0));
     EXPECT_EQ(At(image, 300, 900), glm::ivec3(0, 255, 0));   // inside the filled half of the bar
     EXPECT_EQ(At(image, 500, 900), glm::ivec3(0, 0, 0));     // past the fill
-    if (!fw::Font::Default()) return;
+    FW_REQUIRE(fw::Font::Default(), "the DejaVu font is not installed here");
     // The glyph lights up the middle of its quadrant and nothing outside the label's rect.
     int lit = 0;
     for (int y = 0; y < 480; ++y)

@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "UIFixture.h"
+#include "support/Requirement.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class TextLayout : public UIFixture {
 protected:
     void SetUp() override {
         UIFixture::SetUp();
-        if (!fw::Font::Default()) GTEST_SKIP() << "the DejaVu font is not installed here";
+        FW_REQUIRE(fw::Font::Default(), "the DejaVu font is not installed here");
         canvas = &MakeCanvas();
     }
     Text& Label(const std::string& content, glm::vec2 size = {600, 300}, int32_t fontSize = 40) {
