@@ -5,8 +5,6 @@
 //   fencewright-wave N=.. M=.. frames=3600 mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. rss_mb=..
 // followed on the same line by what the wave counted, to show that it did the work it was timed on.
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -18,6 +16,7 @@
 
 #include <fmt/core.h>
 
+#include "FrameStats.h"
 #include "WaveScenario.h"
 #include "platform/app/Engine.h"
 #include "platform/nav/NavMesh.h"
@@ -34,19 +33,6 @@ bool ParseCount(std::string_view text, int32_t& out) {
     if (error != std::errc() || end != text.data() + text.size() || value < 0) return false;
     out = value;
     return true;
-}
-
-// Nearest rank: the smallest sample with at least p percent of the samples at or below it.
-double Percentile(const std::vector<double>& sorted, double percent) {
-    const auto rank = size_t(std::ceil(percent / 100.0 * double(sorted.size())));
-    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
-}
-
-// Peak resident memory of the process; Linux reports ru_maxrss in kilobytes.
-double PeakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 }  // namespace
@@ -90,8 +76,8 @@ int main(int argc, char** argv) {
     fmt::print("fencewright-wave N={} M={} frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} "
                "rss_mb={:.1f} setup_ms={:.1f} agents={} polygons={} fence_entries={} enemy_entries={} chases={} "
                "chasing={}\n",
-               config.enemies, config.items, TimedFrames, total / double(TimedFrames), Percentile(sorted, 50.0),
-               Percentile(sorted, 99.0), sorted.back(), PeakResidentMegabytes(), setUpMs, fw::NavMesh::AgentCount(),
+               config.enemies, config.items, TimedFrames, total / double(TimedFrames), fw::bench::Percentile(sorted, 50.0),
+               fw::bench::Percentile(sorted, 99.0), sorted.back(), fw::bench::PeakResidentMegabytes(), setUpMs, fw::NavMesh::AgentCount(),
                fw::NavMesh::PolygonCount(), counts.fenceEntries, counts.enemyEntries, counts.chases, counts.chasing);
     std::fflush(stdout);
     fw::Engine::Reset();

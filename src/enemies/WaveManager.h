@@ -41,8 +41,8 @@ public:
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("enemyPrefab", &WaveManager::enemyPrefab).Required()
             .Field("towardsToTurretPoint", &WaveManager::towardsToTurretPoint).Required()
-            .Field("spawnPoints", &WaveManager::spawnPoints).Required()
-            .Field("targetPoints", &WaveManager::targetPoints).Required()
+            .Field("spawnPoints", &WaveManager::spawnPoints).RequiredNonEmpty()
+            .Field("targetPoints", &WaveManager::targetPoints).RequiredNonEmpty()
             .Field("waveText", &WaveManager::waveText)
             .Field("waves", &WaveManager::waves);
     }

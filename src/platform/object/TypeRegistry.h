@@ -334,8 +334,6 @@ void CheckRequiredValue(const V& value, FieldReader& reader) {
     if constexpr (requires { FieldTraits<V>::IsSet(value); }) {
         if (!FieldTraits<V>::IsSet(value)) reader.Report("required, but not set");
     } else {
-        // A required list needs at least one entry: an empty one fails at its first use.
-        if (value.empty()) reader.Report("required, but the list is empty");
         for (size_t i = 0; i < value.size(); ++i) {
             FieldReader::Scope at(reader, i);
             CheckRequiredValue(value[i], reader);
@@ -381,6 +379,8 @@ struct FieldInfo {
     std::function<void(const void* owner, FieldReader& reader)> checkEmpty;
     // Runs the required checks of the records inside the value; set for records and lists of them.
     std::function<void(const void* owner, FieldReader& reader)> checkRecords;
+    // Whether the list has no entry; set for lists.
+    std::function<bool(const void* owner)> emptyList;
 };
 
 enum class TypeKind : int32_t { Component, DataAsset, Record };
@@ -425,10 +425,23 @@ public:
     FieldBuilder(TypeBuilder<T>& type, size_t index) : _type(type), _index(index) {}
 
     // A reference (or list of references, or asset path) that must be set: loading reports it when
-    // it is left empty, and a list when it has no entry or an entry left empty.
+    // it is left empty.
     TypeBuilder<T>& Required() {
         static_assert(CanBeRequired<V>, "fw: Required() applies to references, asset paths and lists of them");
         _type.info().fields[_index].required = true;
+        return _type;
+    }
+    // A list of references that must have at least one entry, each of them set.
+    TypeBuilder<T>& RequiredNonEmpty() {
+        static_assert(CanBeRequired<V> && requires(const V& value) { value.empty(); },
+                      "fw: RequiredNonEmpty() applies to lists of references or asset paths");
+        FieldInfo& field = _type.info().fields[_index];
+        field.required = true;
+        field.checkEmpty = [entries = field.checkEmpty, isEmpty = field.emptyList](const void* owner,
+                                                                                  FieldReader& reader) {
+            if (isEmpty(owner)) reader.Report("required, but the list is empty");
+            entries(owner, reader);
+        };
         return _type;
     }
     template <class W, class Owner>
@@ -473,6 +486,9 @@ public:
             field.checkEmpty = [member](const void* owner, FieldReader& reader) {
                 CheckRequiredValue(static_cast<const T*>(owner)->*member, reader);
             };
+        }
+        if constexpr (requires(const V& value) { value.empty(); }) {
+            field.emptyList = [member](const void* owner) { return (static_cast<const T*>(owner)->*member).empty(); };
         }
         if constexpr (ContainsRecord<V>) {
             field.checkRecords = [member](const void* owner, FieldReader& reader) {
