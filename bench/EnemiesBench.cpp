@@ -24,9 +24,6 @@
 #include "platform/app/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
-#include "platform/physics/Physics.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "player/PlayerController.h"
 
@@ -74,14 +71,7 @@ void Replace(WaveManager& waves, int32_t& bursts) {
 int main() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point setUpStart = Clock::now();
-    fw::Engine::Reset();
-    fw::Physics::Reset();
-    fw::Random::InitState(1);
-    fw::PlayerPrefs::OpenInMemory();
-    if (!fw::SceneManager::LoadSceneNow("game")) {
-        std::fprintf(stderr, "the game scene did not load\n");
-        return 1;
-    }
+    if (!fw::bench::LoadFreshScene("game")) return 1;
     WaveManager* waves = WaveManager::Instance();
     PlayerController* player = PlayerController::Instance();
     if (!waves || !player || !waves->enemyPrefab) {
@@ -98,27 +88,17 @@ int main() {
     const double setUpMs = std::chrono::duration<double, std::milli>(Clock::now() - setUpStart).count();
 
     int32_t bursts = 0;
-    std::vector<double> frameMs;
-    frameMs.reserve(TimedFrames);
-    for (int32_t i = 0; i < TimedFrames; ++i) {
-        const Clock::time_point start = Clock::now();
+    const fw::bench::FrameTimes times = fw::bench::TimeFrames(TimedFrames, [&](int32_t i) {
         if (i % BurstEvery == 0) Replace(*waves, bursts);
-        fw::Engine::RunFrame(fw::Time::FrameMicros60);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-
-    double total = 0.0;
-    for (double ms : frameMs) total += ms;
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
+    });
     int32_t chasing = 0;
     const std::vector<EnemyController*> living = LivingEnemies();
     for (EnemyController* enemy : living) chasing += enemy->Destination() == &player->transform() ? 1 : 0;
 
     fmt::print("fencewright-enemies N={} frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} "
                "rss_mb={:.1f} setup_ms={:.1f} living={} chasing={} bursts={} spawned={} agents={} objects={}\n",
-               Living, TimedFrames, total / double(TimedFrames), fw::bench::Percentile(sorted, 50.0),
-               fw::bench::Percentile(sorted, 99.0), sorted.back(), fw::bench::PeakResidentMegabytes(), setUpMs,
+               Living, TimedFrames, times.mean, times.Percentile(50.0), times.Percentile(99.0), times.Max(),
+               fw::bench::PeakResidentMegabytes(), setUpMs,
                living.size(), chasing, bursts, spawned, fw::NavMesh::AgentCount(), fw::Object::LiveCount());
     std::fflush(stdout);
     fw::Engine::Reset();

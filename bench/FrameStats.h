@@ -1,11 +1,22 @@
 #pragma once
-// What the frame-timed workloads report: nearest-rank percentiles and the peak resident memory.
+// What the frame-timed workloads share: a fresh start on a shipped scene, frames of exactly 1/60 s
+// timed one by one on a steady clock, nearest-rank percentiles and the peak resident memory.
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/physics/Physics.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Random.h"
+#include "platform/time/Time.h"
 
 namespace fw::bench {
 
@@ -20,6 +31,47 @@ inline double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The wall-clock times of a run of frames, in milliseconds, smallest first.
+struct FrameTimes {
+    std::vector<double> sorted;
+    double mean = 0.0;
+
+    double Percentile(double percent) const { return bench::Percentile(sorted, percent); }
+    double Max() const { return sorted.back(); }
+};
+
+// Runs `count` frames of 1/60 s, calling `beforeFrame(i)` before frame i, inside its timing.
+template <class F>
+FrameTimes TimeFrames(int32_t count, F beforeFrame) {
+    using Clock = std::chrono::steady_clock;
+    FrameTimes times;
+    times.sorted.reserve(size_t(count));
+    double total = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        const Clock::time_point start = Clock::now();
+        beforeFrame(i);
+        Engine::RunFrame(Time::FrameMicros60);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        times.sorted.push_back(ms);
+        total += ms;
+    }
+    std::sort(times.sorted.begin(), times.sorted.end());
+    times.mean = count > 0 ? total / double(count) : 0.0;
+    return times;
+}
+
+// The shipped scene `name` from a clean engine, seed 1 and a store in memory; false, said on stderr,
+// when it does not load.
+inline bool LoadFreshScene(const char* name) {
+    Engine::Reset();
+    Physics::Reset();
+    Random::InitState(1);
+    PlayerPrefs::OpenInMemory();
+    if (SceneManager::LoadSceneNow(name)) return true;
+    std::fprintf(stderr, "the %s scene did not load\n", name);
+    return false;
 }
 
 }  // namespace fw::bench

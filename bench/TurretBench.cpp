@@ -22,9 +22,6 @@
 #include "input/InputBase.h"
 #include "platform/app/Engine.h"
 #include "platform/object/Scene.h"
-#include "platform/physics/Physics.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "player/PlayerController.h"
 #include "turret/Turret.h"
@@ -50,14 +47,7 @@ int32_t Living(fw::Scene& scene) {
 }  // namespace
 
 int main() {
-    fw::Engine::Reset();
-    fw::Physics::Reset();
-    fw::Random::InitState(1);
-    fw::PlayerPrefs::OpenInMemory();
-    if (!fw::SceneManager::LoadSceneNow("game")) {
-        std::fprintf(stderr, "the game scene did not load\n");
-        return 1;
-    }
+    if (!fw::bench::LoadFreshScene("game")) return 1;
     fw::Scene& scene = *fw::SceneManager::ActiveScene();
     WaveManager* waves = WaveManager::Instance();
     PlayerController* player = PlayerController::Instance();
@@ -97,30 +87,28 @@ int main() {
     int32_t turretWave = 0;
     int32_t shots = 0;
     int32_t lastAmmo = gun->turret->AmmoAmount();
-    std::vector<double> frameMs;
-    frameMs.reserve(TimedFrames);
+    // Only the frame itself is timed: the counting between frames walks the scene.
     using Clock = std::chrono::steady_clock;
+    fw::bench::FrameTimes times;
     for (int32_t i = 0; i < TimedFrames; ++i) {
         // The finger goes down once the gun is ready, and stays.
         if (gun->OnUsage() && !gun->IsPressed()) InputBase::OnInputPressed.Invoke();
         const Clock::time_point start = Clock::now();
         fw::Engine::RunFrame(fw::Time::FrameMicros60);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        times.sorted.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         const int32_t ammo = gun->turret->AmmoAmount();
         if (ammo < lastAmmo) shots += lastAmmo - ammo;
         else if (ammo > lastAmmo) shots += lastAmmo;  // the last shot reloads the magazine
         lastAmmo = ammo;
         turretWave += noteEnemies();
     }
+    for (double ms : times.sorted) times.mean += ms / double(TimedFrames);
+    std::sort(times.sorted.begin(), times.sorted.end());
 
-    double total = 0.0;
-    for (double ms : frameMs) total += ms;
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
     fmt::print("fencewright-turret frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} rss_mb={:.1f} shots={} "
                "enemies_at_start={} enemies_at_end={} turret_wave={}\n",
-               TimedFrames, total / double(TimedFrames), fw::bench::Percentile(sorted, 50.0), fw::bench::Percentile(sorted, 99.0),
-               sorted.back(), fw::bench::PeakResidentMegabytes(), shots, enemiesAtStart, Living(scene), turretWave);
+               TimedFrames, times.mean, times.Percentile(50.0), times.Percentile(99.0), times.Max(),
+               fw::bench::PeakResidentMegabytes(), shots, enemiesAtStart, Living(scene), turretWave);
     std::fflush(stdout);
     fw::Engine::Reset();
     fw::PlayerPrefs::Close();

@@ -59,25 +59,14 @@ int main(int argc, char** argv) {
     for (int32_t i = 0; i < WarmUpFrames; ++i) fw::Engine::RunFrame(fw::Time::FrameMicros60);
     const double setUpMs = std::chrono::duration<double, std::milli>(Clock::now() - setUpStart).count();
 
-    std::vector<double> frameMs;
-    frameMs.reserve(TimedFrames);
-    for (int32_t i = 0; i < TimedFrames; ++i) {
-        const Clock::time_point start = Clock::now();
-        fw::Engine::RunFrame(fw::Time::FrameMicros60);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-
-    double total = 0.0;
-    for (double ms : frameMs) total += ms;
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
+    const fw::bench::FrameTimes times = fw::bench::TimeFrames(TimedFrames, [](int32_t) {});
     const fw::bench::WaveCounts counts = fw::bench::WaveScenario::Counts();
 
     fmt::print("fencewright-wave N={} M={} frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} "
                "rss_mb={:.1f} setup_ms={:.1f} agents={} polygons={} fence_entries={} enemy_entries={} chases={} "
                "chasing={}\n",
-               config.enemies, config.items, TimedFrames, total / double(TimedFrames), fw::bench::Percentile(sorted, 50.0),
-               fw::bench::Percentile(sorted, 99.0), sorted.back(), fw::bench::PeakResidentMegabytes(), setUpMs, fw::NavMesh::AgentCount(),
+               config.enemies, config.items, TimedFrames, times.mean, times.Percentile(50.0), times.Percentile(99.0),
+               times.Max(), fw::bench::PeakResidentMegabytes(), setUpMs, fw::NavMesh::AgentCount(),
                fw::NavMesh::PolygonCount(), counts.fenceEntries, counts.enemyEntries, counts.chases, counts.chasing);
     std::fflush(stdout);
     fw::Engine::Reset();

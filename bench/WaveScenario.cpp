@@ -100,6 +100,8 @@ GameObject& Enemy(Scene& scene, const glm::vec3& position, int32_t index, Transf
     auto& agent = go.AddComponent<NavMeshAgent>();
     agent.radius = EnemyRadius;
     agent.height = EnemyHeight;
+    // A crowd of hundreds steers cheaply, as a game's enemies do.
+    agent.obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
     auto& enemy = go.AddComponent<WaveEnemy>();
     enemy.checkSlot = index % WaveEnemy::CheckSlots;
     enemy.player = player;

@@ -24,7 +24,7 @@ public:
             .Field("level", &FactorieData::level)
             .Field("upgradeMoney", &FactorieData::upgradeMoney)
             .Field("isUpgradable", &FactorieData::isUpgradable)
-            .Field("inputSource", &FactorieData::inputSource)
-            .Field("outputSource", &FactorieData::outputSource);
+            .Field("inputSource", &FactorieData::inputSource).Required()
+            .Field("outputSource", &FactorieData::outputSource).Required();
     }
 };

@@ -19,7 +19,7 @@ public:
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("type", &SourceData::type)
             .Field("sprite", &SourceData::sprite)
-            .Field("prefab", &SourceData::prefab)
+            .Field("prefab", &SourceData::prefab).Required()
             .Field("stackRotation", &SourceData::stackRotation)
             .Field("stackScale", &SourceData::stackScale);
     }

@@ -107,7 +107,7 @@ void MoneyManager::SetMoneyAmount(float value) {
 }
 
 int32_t MoneyManager::TruncateBalance(float stored) {
-    if (std::isnan(stored)) return 0;
+    if (!std::isfinite(stored)) return 0;
     // Both limits are exact floats: -2^31 and 2^31; anything from 2^31 up is beyond the range.
     constexpr float Lowest = static_cast<float>(std::numeric_limits<int32_t>::min());
     constexpr float Beyond = -Lowest;

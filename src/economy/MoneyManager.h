@@ -65,7 +65,8 @@ public:
     void OnGameLose();
 
     // A stored balance as a whole number: truncated toward zero, a value beyond the 32-bit range held at
-    // its nearest end, and a value that is not a number read as 0, so damaged stores stay defined.
+    // its nearest end; an infinity or a value that is not a number is no balance at all and reads as 0.
+    // So a damaged store gives a defined balance.
     static int32_t TruncateBalance(float stored);
 
 private:

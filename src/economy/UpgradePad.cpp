@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "economy/MoneyManager.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "resources/Carrier.h"
 
 namespace UpgradePad {
 
@@ -16,10 +18,21 @@ void ShowContent(fw::Text* contentText, fw::Text* levelText, fw::Text* moneyText
     if (moneyText) moneyText->text = isUpgradable ? fmt::format("${0}", upgradeMoney) : "MAX";
 }
 
-void PayInstalment(glm::vec3 padPosition, int32_t amount, fw::ParticleSystem* vfx) {
-    if (MoneyManager* wallet = MoneyManager::Instance())
-        wallet->OnMoneyAction(padPosition, true, -static_cast<float>(amount), false);
-    if (vfx) vfx->Emit(BurstParticles);
+bool ShouldStart(const fw::Collider& other, bool canUpgrade, bool isUpgradable, int32_t price) {
+    if (!other.GetComponent<Main::Scripts::GamePlay::SourceSystem::Carrier>()) return false;
+    if (!canUpgrade || !isUpgradable) return false;
+    const MoneyManager* wallet = MoneyManager::Instance();
+    return wallet && wallet->HasEnoughBudget(static_cast<float>(price));
+}
+
+fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw::ParticleSystem> vfx) {
+    const int32_t quarter = price / Instalments;
+    for (int32_t paid = 0; paid < Instalments; ++paid) {
+        MoneyManager* wallet = MoneyManager::Instance();
+        if (wallet && pad) wallet->OnMoneyAction(pad->position(), true, -static_cast<float>(quarter), false);
+        if (vfx) vfx->Emit(BurstParticles);
+        co_await fw::Wait(InstalmentInterval);
+    }
 }
 
 void SinkVfx(fw::ParticleSystem* vfx) {

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include <glm/glm.hpp>
+#include "platform/object/Object.h"
+#include "platform/routine/Routine.h"
 
 namespace fw {
+class Collider;
 class ParticleSystem;
 class Text;
+class Transform;
 }  // namespace fw
 
 namespace UpgradePad {
@@ -23,8 +26,12 @@ constexpr int32_t BurstParticles = 14;
 // The labels of a pad whose record is at `level`, costs `upgradeMoney` and is `isUpgradable`.
 void ShowContent(fw::Text* contentText, fw::Text* levelText, fw::Text* moneyText, const std::string& title,
                  int32_t level, int32_t upgradeMoney, bool isUpgradable);
-// One instalment of `amount` paid at `padPosition`: the wallet's label and the pad's burst.
-void PayInstalment(glm::vec3 padPosition, int32_t amount, fw::ParticleSystem* vfx);
+// Whether `other` entering a pad starts its payment: it is the player, the pad is not paying already,
+// its record offers an upgrade and the wallet holds the price. Checked on entry only.
+bool ShouldStart(const fw::Collider& other, bool canUpgrade, bool isUpgradable, int32_t price);
+// The payment: a quarter of `price` (rounded toward zero, taken once) at a time, four times, each from
+// the pad's position with a burst of its particles, 0.25 s apart; ends 0.25 s after the last.
+fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw::ParticleSystem> vfx);
 // The particles of a pad that offers nothing more sink out of sight.
 void SinkVfx(fw::ParticleSystem* vfx);
 

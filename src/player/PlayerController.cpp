@@ -62,7 +62,7 @@ void PlayerController::OnEnable() {
     _subscriptions.Add(InputBase::OnInputReleased, this, &PlayerController::OnReleased);
     _subscriptions.Add(InputBase::OnInputDrag, this, &PlayerController::OnDrag);
     if (_animationController)
-        _subscriptions.Add(*_animationController, _animationController->OnMineAnimationCompleteEvent, this,
+        _subscriptions.Add(_animationController->OnMineAnimationCompleteEvent, this,
                            &PlayerController::OnMineAnimation);
     _subscriptions.Add(GameSignals::OnUpgradeCapacity, this, &PlayerController::UpgradeCapacity);
     _subscriptions.Add(GameSignals::OnUpgradeGame, this, &PlayerController::UpdateWire);
@@ -262,8 +262,7 @@ void PlayerController::AttackRequest() {
     _onAttackAction = true;
     if (_animationController) {
         _animationController->PlayAttackAnimation(true);
-        _subscriptions.Add(*_animationController, _animationController->OnAttackAnimationEvent, this,
-                           &PlayerController::OnAttack);
+        _subscriptions.Add(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack);
     }
 }
 

@@ -81,11 +81,11 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("stackSocket", &PlayerController::stackSocket)
+        t.Field("stackSocket", &PlayerController::stackSocket).Required()
             .Field("easeType", &PlayerController::easeType)
             .Field("stackAnimationOffset", &PlayerController::stackAnimationOffset)
             .Field("animationSpeed", &PlayerController::animationSpeed)
-            .Field("capacityData", &PlayerController::capacityData)
+            .Field("capacityData", &PlayerController::capacityData).Required()
             .Field("digWeapon", &PlayerController::digWeapon)
             .Field("wires", &PlayerController::wires)
             .Field("health", &PlayerController::health)

@@ -2,6 +2,7 @@
 
 #include "input/InputBase.h"
 #include "movement/MoveBase.h"
+#include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
@@ -29,6 +30,9 @@ constexpr float SlideOffset = 0.5f;
 }  // namespace
 
 void PlayerWireMovement::Awake() {
+    if (initialPath.empty())
+        fw::Log::Error("{}: PlayerWireMovement.initialPath is empty; the opening walk lays the wire standing still",
+                       gameObject().name);
     if (!wireModel) return;
     _initialWireScale = wireModel->localScale;
     wireModel->localScale = glm::vec3(0.0f);
@@ -76,6 +80,8 @@ void PlayerWireMovement::ProcessInitialMovement() {
     _initialPoints.clear();
     for (const fw::Ref<fw::Transform>& point : initialPath)
         if (point) _initialPoints.push_back(point->position() + LocalUp * PathLift);
+    // Without a route the walk still takes its 15 s of held finger, on the spot.
+    if (_initialPoints.empty()) _initialPoints.push_back(transform().position());
 
     _movementAnimation = fw::Tweens::Path(transform(), _initialPoints, InitialDuration)
                              .SetEase(fw::Ease::Linear)

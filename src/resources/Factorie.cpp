@@ -4,6 +4,7 @@
 #include "core/GameSignals.h"
 #include "core/TierSwap.h"
 #include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
@@ -21,6 +22,7 @@ constexpr const char* TutorialKey3 = "tutorialKey_3";
 void Factorie::Awake() {
     // The level-1 machine, whatever record the designer started the factory on.
     if (!models.empty()) ActiveModel = models[0];
+    else fw::Log::Error("Factorie on '{}': 'models' is empty, so the machine cannot run", gameObject().name);
     ValidateTutorial();
 }
 

@@ -52,13 +52,13 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("data", &Factorie::data)
+        t.Field("data", &Factorie::data).Required()
             .Field("input", &Factorie::input)
-            .Field("storage", &Factorie::storage)
-            .Field("output", &Factorie::output)
+            .Field("storage", &Factorie::storage).Required()
+            .Field("output", &Factorie::output).Required()
             .Field("upgrade", &Factorie::upgrade)
             .Field("processor", &Factorie::processor)
-            .Field("models", &Factorie::models);
+            .Field("models", &Factorie::models).Required();
     }
 
 private:

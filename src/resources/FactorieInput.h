@@ -21,7 +21,7 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("factorie", &FactorieInput::factorie);
+        t.Field("factorie", &FactorieInput::factorie).Required();
     }
 
 private:

@@ -26,6 +26,6 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("animateTarget", &FactorieModel::animateTarget).Field("initialTarget", &FactorieModel::initialTarget);
+        t.Field("animateTarget", &FactorieModel::animateTarget).Required().Field("initialTarget", &FactorieModel::initialTarget).Required();
     }
 };

@@ -27,7 +27,7 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("factorie", &FactorieOutput::factorie)
+        t.Field("factorie", &FactorieOutput::factorie).Required()
             .Field("outputPoints", &FactorieOutput::outputPoints)
             .Field("capacityText", &FactorieOutput::capacityText)
             .Field("outputSourceSprite", &FactorieOutput::outputSourceSprite);

@@ -23,27 +23,31 @@ fw::Routine FactorieProcessor::CheckProcessor() {
 
 void FactorieProcessor::StartProcess() {
     if (_onProcess) return;
+    // A factory whose model list a designer left empty has no machine (the factory says so when it
+    // wakes): the list is checked here, since a file cannot be refused for an empty list.
+    FactorieModel* model = ActiveModel();
+    if (!model) return;
     if (!output->HasCapacity()) return;
     Source* raw = storage->GetSource();
     if (!raw) return;
     _inputSource = raw;
     _onProcess = true;
 
-    FactorieModel* model = ActiveModel();
     _processModel = model;
-    _subscriptions.Add(*model, model->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
-    _subscriptions.Add(*model, model->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
+    _subscriptions.Add(model->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
+    _subscriptions.Add(model->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
 
     fw::Tweens::Move(raw->transform(), model->InitialTarget()->position(), factorie->Data()->interval)
         .OnComplete([this, self = fw::Ref<FactorieProcessor>(this)] {
             // The tween belongs to the ore, which can outlive the machine.
             if (!self) return;
             FactorieModel* active = ActiveModel();
+            if (!active) return;
             if (FactorieModel* waited = _processModel.Get(); waited && waited != active) {
                 _subscriptions.Remove(waited->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
                 _subscriptions.Remove(waited->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
-                _subscriptions.Add(*active, active->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
-                _subscriptions.Add(*active, active->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
+                _subscriptions.Add(active->OnSourceChangeFrame, this, &FactorieProcessor::OnSourceChange);
+                _subscriptions.Add(active->OnAnimationComplete, this, &FactorieProcessor::OnCompleteProcess);
                 _processModel = active;
             }
             active->PlayAnimation();

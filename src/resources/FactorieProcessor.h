@@ -26,9 +26,9 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("factorie", &FactorieProcessor::factorie)
-            .Field("storage", &FactorieProcessor::storage)
-            .Field("output", &FactorieProcessor::output);
+        t.Field("factorie", &FactorieProcessor::factorie).Required()
+            .Field("storage", &FactorieProcessor::storage).Required()
+            .Field("output", &FactorieProcessor::output).Required();
     }
 
 private:

@@ -48,7 +48,7 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("factorie", &FactorieStorage::factorie)
+        t.Field("factorie", &FactorieStorage::factorie).Required()
             .Field("type", &FactorieStorage::type)
             .Field("storePoints", &FactorieStorage::storePoints)
             .Field("capacityText", &FactorieStorage::capacityText)

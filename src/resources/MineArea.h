@@ -44,8 +44,8 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("source", &MineArea::source)
-            .Field("model", &MineArea::model)
+        t.Field("source", &MineArea::source).Required()
+            .Field("model", &MineArea::model).Required()
             .Field("sourceModels", &MineArea::sourceModels);
     }
 

@@ -17,7 +17,7 @@ public:
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("targetPoint", &TrashArea::targetPoint);
+        t.Field("targetPoint", &TrashArea::targetPoint).Required();
     }
 
 private:

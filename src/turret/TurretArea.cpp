@@ -4,6 +4,7 @@
 
 #include "economy/MoneyManager.h"
 #include "economy/UpgradePad.h"
+#include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,10 +18,15 @@ FW_REGISTER_COMPONENT(TurretArea)
 
 using Main::Scripts::GamePlay::Player::PlayerController;
 
+void TurretArea::Awake() {
+    if (!GetComponent<fw::Collider>())
+        fw::Log::Error("{}: TurretArea has no collider on its object to be stepped on", gameObject().name);
+}
+
 void TurretArea::OnEnable() {
     if (!turretController) return;
-    _subscriptions.Add(*turretController, turretController->OnCooldownStart, this, &TurretArea::HideUseArea);
-    _subscriptions.Add(*turretController, turretController->OnCooldownComplete, this, &TurretArea::ShowUseArea);
+    _subscriptions.Add(turretController->OnCooldownStart, this, &TurretArea::HideUseArea);
+    _subscriptions.Add(turretController->OnCooldownComplete, this, &TurretArea::ShowUseArea);
 }
 
 void TurretArea::OnDisable() { _subscriptions.Clear(); }
@@ -42,15 +48,10 @@ void TurretArea::OnTriggerEnter(fw::Collider& other) {
 }
 
 fw::Routine TurretArea::StartAction() {
-    int32_t iterationCount = 0;
+    // The upgrade pads' payment, with the money flying from the marker rather than the pad.
     const MoneyManager* wallet = MoneyManager::Instance();
-    const int32_t amountCycle = (wallet ? wallet->TurretUnlockAmount() : 0) / UpgradePad::Instalments;
-    while (iterationCount < UpgradePad::Instalments) {
-        const glm::vec3 from = startArea ? startArea->position() : transform().position();
-        UpgradePad::PayInstalment(from, amountCycle, vfx.Get());
-        co_await fw::Wait(UpgradePad::InstalmentInterval);
-        ++iterationCount;
-    }
+    const fw::Ref<fw::Transform> from = startArea ? startArea : fw::Ref<fw::Transform>(&transform());
+    co_await UpgradePad::PayInstalments(from, wallet ? wallet->TurretUnlockAmount() : 0, vfx);
     Upgrade();
     UpgradePad::SinkVfx(vfx.Get());
 }

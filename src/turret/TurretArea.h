@@ -45,6 +45,7 @@ public:
             .Field("moneyText", &TurretArea::moneyText);
     }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

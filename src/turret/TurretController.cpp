@@ -6,6 +6,7 @@
 #include "core/VibrationManager.h"
 #include "input/InputBase.h"
 #include "platform/anim/Anim.h"
+#include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Random.h"
@@ -28,6 +29,8 @@ constexpr float ShakeRandomness = 25.0f;
 }  // namespace
 
 void TurretController::Awake() {
+    if (!GetComponent<fw::Collider>())
+        fw::Log::Error("{}: TurretController has no collider on its object to be entered by", gameObject().name);
     // A new turret is locked until its pad is paid for.
     SetInteractionStatus(false);
 }

@@ -1,16 +1,20 @@
 #pragma once
 // The sandbox scene loaded from its file on a 540 x 960 portrait screen, with a fresh preference store,
-// and the taps a player makes on it.
+// and the taps a player makes on it; OffscreenFixture draws it too.
 
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "platform/app/Window.h"
+#include "platform/app/WindowLoop.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
@@ -67,4 +71,38 @@ protected:
     }
 
     void TapStart() { Tap(RectOnScreen("Canvas/StartPanel/StartButton").center()); }
+};
+
+// The same, in an offscreen window played as the launcher plays it for a screenshot: frames of exactly
+// 1/60 s through the window loop, the screen read back after the last one is drawn. Skips where no GL
+// context can be made.
+class OffscreenFixture : public SandboxFixture {
+protected:
+    void SetUp() override {
+        SandboxFixture::SetUp();
+        fw::WindowSettings settings;
+        settings.headless = true;
+        if (!_window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
+    }
+    void TearDown() override {
+        _window.Close();
+        SandboxFixture::TearDown();
+    }
+
+    // `afterFrame` runs after each frame's render, as the launcher's autoplay player does.
+    fw::ScreenImage Play(int32_t frames, const std::function<void()>& afterFrame = {}) {
+        fw::ScreenImage image;
+        int32_t played = 0;
+        fw::WindowLoopSettings loop;
+        loop.frames = frames;
+        loop.fixedFrames = true;
+        loop.afterFrame = [&] {
+            if (afterFrame) afterFrame();
+            if (++played == frames) image = fw::Renderer::ReadScreen();
+        };
+        EXPECT_TRUE(fw::RunWindowLoop(_window, loop));
+        return image;
+    }
+
+    fw::Window _window;
 };

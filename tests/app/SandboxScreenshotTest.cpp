@@ -6,8 +6,6 @@
 
 #include "SandboxFixture.h"
 #include "core/GameManager.h"
-#include "platform/app/Window.h"
-#include "platform/app/WindowLoop.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -21,7 +19,7 @@ using PixelTest = std::function<bool(glm::u8vec4)>;
 
 // A pixel shows a surface of `base` colour when it has that colour's hue and saturation (the direction
 // of its RGB vector) at a brightness that light and shade can give it; no golden image, so a change of
-// the light or of the blob shadows does not break the test.
+// the light or of the shadows does not break the test.
 PixelTest Shows(const glm::vec4& base) {
     const glm::vec3 expected(base);
     return [expected](glm::u8vec4 p) {
@@ -56,39 +54,16 @@ ScreenRect Around(glm::vec2 centre, float halfSize) { return {centre - halfSize,
 
 ScreenRect Shifted(const ScreenRect& rect, glm::vec2 by) { return {rect.min + by, rect.max + by}; }
 
-// The sandbox in an offscreen window, played as the launcher plays it for a screenshot: frames of
-// exactly 1/60 s through the window loop, the screen read back after the last one is drawn.
-class SandboxScreenshot : public SandboxFixture {
+class SandboxScreenshot : public OffscreenFixture {
 protected:
     void SetUp() override {
-        SandboxFixture::SetUp();
-        fw::WindowSettings settings;
-        settings.headless = true;
-        FW_REQUIRE(_window.Open(settings), "no GL context can be made here");
+        OffscreenFixture::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(LoadSandbox());
-    }
-    void TearDown() override {
-        _window.Close();
-        SandboxFixture::TearDown();
-    }
-
-    fw::ScreenImage Play(int32_t frames) {
-        fw::ScreenImage image;
-        int32_t played = 0;
-        fw::WindowLoopSettings loop;
-        loop.frames = frames;
-        loop.fixedFrames = true;
-        loop.afterFrame = [&] {
-            if (++played == frames) image = fw::Renderer::ReadScreen();
-        };
-        EXPECT_TRUE(fw::RunWindowLoop(_window, loop));
-        return image;
     }
 
     glm::vec4 ColourOf(const std::string& path) { return Object(path).GetComponent<fw::MeshRenderer>()->color; }
     glm::vec4 ImageColourOf(const std::string& path) { return Object(path).GetComponent<fw::Image>()->color; }
-
-    fw::Window _window;
 };
 
 TEST_F(SandboxScreenshot, ShowsTheGroundTheCharacterAndTheStartScreenWhereTheyAre) {
@@ -102,9 +77,9 @@ TEST_F(SandboxScreenshot, ShowsTheGroundTheCharacterAndTheStartScreenWhereTheyAr
 
     // The character's body where the camera projects it, over the ground.
     const fw::Camera& camera = *fw::Camera::main();
-    const glm::vec3 body = camera.WorldToScreenPoint(Object("Character").transform().position() + glm::vec3(0, 0.7f, 0));
+    const glm::vec3 body = camera.WorldToScreenPoint(Object("Character").transform().position() + glm::vec3(0, 1.1f, 0));
     ASSERT_GT(body.z, 0.0f);
-    EXPECT_GT(Share(image, Around(body, 8.0f), Shows(ColourOf("Character/Body"))), 0.9f);
+    EXPECT_GT(Share(image, Around(body, 8.0f), Shows(ColourOf("Character/Body/Torso"))), 0.9f);
     EXPECT_LT(Share(image, Around(body, 8.0f), ground), 0.05f);
 
     // The start control: its colour over its rectangle, its white label inside it, the ground below it.

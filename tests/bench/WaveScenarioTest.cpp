@@ -12,6 +12,7 @@
 #include "platform/app/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/object/Layers.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,6 +29,7 @@ protected:
     void TearDown() override {
         Engine::Reset();
         Physics::Reset();
+        Layers::ResetNames();
     }
 
     static Scene& scene() { return *SceneManager::ActiveScene(); }
@@ -121,6 +123,39 @@ TEST_F(WaveScenarioTest, OverTenSecondsTheFenceAndTheEnemiesCountTheBodiesEnteri
     EXPECT_GT(counts.fenceEntries, 0);
     EXPECT_GT(counts.enemyEntries, 0);
     EXPECT_GT(counts.chases, 0);
+}
+
+// Enemies ignore each other's colliders: no enemy counts another, whatever the crowd does; and a seed
+// plays the same wave to the same counts.
+TEST_F(WaveScenarioTest, EnemiesMeetTheItemsAndThePlayerButNotEachOtherAndASeedCountsTheSame) {
+    auto play = [] {
+        Engine::Reset();  // the clock from zero, as in a run of its own
+        EXPECT_TRUE(WaveScenario::Load({.enemies = 40, .items = 20}));
+        Engine::RunFrames(300);
+        return WaveScenario::Counts();
+    };
+    const WaveCounts first = play();
+    EXPECT_TRUE(Layers::GetIgnoreCollision(WaveParts::EnemyLayer, WaveParts::EnemyLayer));
+    for (const WaveEnemy* enemy : All<WaveEnemy>()) EXPECT_EQ(enemy->gameObject().layer, WaveParts::EnemyLayer);
+    const WaveCounts second = play();
+    EXPECT_EQ(second.fenceEntries, first.fenceEntries);
+    EXPECT_EQ(second.enemyEntries, first.enemyEntries);
+    EXPECT_EQ(second.chases, first.chases);
+
+    // With enemies meeting each other, their entries can only grow.
+    SceneManager::RegisterBuilder("wave-crowd", [](Scene& s) {
+        WaveParts::Arena(s);
+        Transform& player = WaveParts::Player(s);
+        for (int32_t i = 0; i < 6; ++i) WaveParts::Enemy(s, {float(i) * 0.8f, 0.0f, -10.0f}, i, player);
+    });
+    Layers::ResetCollisions();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("wave-crowd"));
+    Engine::RunFrames(5);
+    EXPECT_GT(WaveScenario::Counts().enemyEntries, 0) << "side by side, enemies that meet enter each other";
+    Layers::IgnoreCollision(WaveParts::EnemyLayer, WaveParts::EnemyLayer);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("wave-crowd"));
+    Engine::RunFrames(5);
+    EXPECT_EQ(WaveScenario::Counts().enemyEntries, 0);
 }
 
 TEST_F(WaveScenarioTest, ItemModelsTurnOnceEveryTwoSeconds) {

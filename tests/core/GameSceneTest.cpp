@@ -7,7 +7,7 @@
 #include "core/RequirementData.h"
 #include "core/StateManager.h"
 #include "platform/assets/AssetValidation.h"
-#include "platform/paths/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/EngineFixture.h"
 
@@ -62,6 +62,15 @@ TEST(AssetsFolder, EachBrokenExampleGivesItsOneMessage) {
          "broken/unknown_component.json:/objects/0/components/0/type: unknown component type 'GameManagr'"},
         {"unknown_field.json",
          "broken/unknown_field.json:/objects/0/components/0/fields/level: LevelManager has no such field"},
+        {"misspelt_handler.json",
+         "broken/misspelt_handler.json:/objects/1/components/0/fields/onClick/calls/0/method: GameManager has no "
+         "handler 'StartGam' (handlers: LoseGame, StartGame, WinGame)"},
+        {"call_without_target.json",
+         "broken/call_without_target.json:/objects/0/components/0/fields/onClick/calls/0/target: required, but not set"},
+        {"unhandled_event.json",
+         "broken/unhandled_event.json:/objects/0/components/1/fields/controller: events reach no handler on 'machine': "
+         "'SourceChangeFrame' of clip 'work', 'CompleteAnimation' of clip 'work' (handlers: LoseGame, StartGame, "
+         "WinGame)"},
         {"wrong_value_type.json", "broken/wrong_value_type.json:/fields/capacity: expected an integer, got a string"},
         {"missing_object.json",
          "broken/missing_object.json:/objects/0/components/0/fields/levels/0/object: no object with id 'level9'"},
@@ -70,6 +79,12 @@ TEST(AssetsFolder, EachBrokenExampleGivesItsOneMessage) {
         {"path_leaves_folder.json",
          "broken/path_leaves_folder.json:/fields/inputSource/asset: '../../etc/passwd': the path leaves the asset folder"},
         {"missing_asset.json", "broken/missing_asset.json:/fields/inputSource/asset: 'data/ore_gold.json': no such file"},
+        {"template_reference_left_empty.json",
+         "broken/template_reference_left_empty.json:/root/components/1/fields/targetPoint: required, but not set"},
+        {"data_reference_left_empty.json",
+         "broken/data_reference_left_empty.json:/fields/outputSource: required, but not set"},
+        {"list_entry_left_empty.json",
+         "broken/list_entry_left_empty.json:/objects/0/components/0/fields/models/1: required, but not set"},
         {"wrong_asset_type.json",
          "broken/wrong_asset_type.json:/fields/inputSource/asset: 'data/capacity_level1.json' is a CapacityData, not a "
          "SourceData"},

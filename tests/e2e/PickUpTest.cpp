@@ -11,15 +11,13 @@
 
 #include <glm/glm.hpp>
 
+#include "e2e/ProductionScene.h"
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetDatabase.h"
-#include "platform/physics/Physics.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "player/PlayerController.h"
 #include "resources/Factorie.h"
 #include "resources/MineArea.h"
 #include "resources/Source.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
@@ -28,26 +26,11 @@ using Main::Scripts::GamePlay::MineSystem::MineArea;
 using Main::Scripts::GamePlay::Player::PlayerController;
 using Main::Scripts::GamePlay::SourceSystem::Source;
 
-class PickUp : public EngineFixture {
+class PickUp : public ProductionScene {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        fw::Physics::Reset();
-        fw::PlayerPrefs::OpenInMemory();
-        ASSERT_TRUE(fw::SceneManager::LoadSceneNow("production"));
-        player = PlayerController::Instance();
-        factory = scene().FindObjectOfType<Factorie>();
-        ASSERT_NE(player, nullptr);
-        ASSERT_NE(factory, nullptr);
-        for (MineArea* mine : scene().FindObjectsOfType<MineArea>())
-            if (mine->gameObject().name == "Mine West") deposit = mine;
-        ASSERT_NE(deposit, nullptr);
+        ProductionScene::SetUp();
         Frames(1);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        fw::Physics::Reset();
-        fw::PlayerPrefs::Close();
     }
 
     // Moves the player in small steps, as walking does, so that the physics sees every place between.
@@ -81,10 +64,6 @@ protected:
         EXPECT_NE(prefab, nullptr);
         return *fw::Instantiate(*prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)).GetComponent<Source>();
     }
-
-    PlayerController* player = nullptr;
-    Factorie* factory = nullptr;
-    MineArea* deposit = nullptr;
 };
 
 }  // namespace

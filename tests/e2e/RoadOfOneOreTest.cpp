@@ -13,17 +13,15 @@
 
 #include <glm/glm.hpp>
 
+#include "e2e/ProductionScene.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/physics/Physics.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
 #include "resources/Factorie.h"
 #include "resources/MineArea.h"
 #include "resources/Source.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
@@ -65,21 +63,11 @@ public:
     }
 };
 
-class RoadOfOneOre : public EngineFixture {
+class RoadOfOneOre : public ProductionScene {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        fw::Physics::Reset();
-        fw::PlayerPrefs::OpenInMemory();
-        ASSERT_TRUE(fw::SceneManager::LoadSceneNow("production"));
-        player = PlayerController::Instance();
-        factory = scene().FindObjectOfType<Factorie>();
-        ASSERT_NE(player, nullptr);
-        ASSERT_NE(factory, nullptr);
-        for (MineArea* mine : scene().FindObjectsOfType<MineArea>())
-            if (mine->gameObject().name == "Mine West") deposit = mine;
-        ASSERT_NE(deposit, nullptr);
-
+        ProductionScene::SetUp();
+        if (HasFatalFailure()) return;
         log = &scene().CreateObject("RoadLog").AddComponent<RoadLog>();
         player->GetComponent<PlayerAnimationController>()->OnMineAnimationCompleteEvent.Add(log, &RoadLog::OnSwing);
         FactorieModel* machine = factory->ActiveModel.Get();
@@ -90,9 +78,7 @@ protected:
     }
     void TearDown() override {
         fw::ScriptedInput::Reset();
-        EngineFixture::TearDown();
-        fw::Physics::Reset();
-        fw::PlayerPrefs::Close();
+        ProductionScene::TearDown();
     }
 
     glm::vec3 PlayerPosition() const { return player->transform().position(); }
@@ -152,9 +138,6 @@ protected:
         return kinds;
     }
 
-    PlayerController* player = nullptr;
-    Factorie* factory = nullptr;
-    MineArea* deposit = nullptr;
     RoadLog* log = nullptr;
 };
 

@@ -7,46 +7,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "e2e/ProductionScene.h"
 #include "platform/app/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Time.h"
-#include "player/PlayerController.h"
-#include "resources/Factorie.h"
 #include "resources/FactorieStorage.h"
 #include "resources/Source.h"
 #include "resources/TrashArea.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
 using Main::Scripts::GamePlay::FactorieSystem::FactorieStorage;
-using Main::Scripts::GamePlay::Player::PlayerController;
 using Main::Scripts::GamePlay::SourceSystem::Source;
 using Main::Scripts::GamePlay::TrashArea::TrashArea;
 
 constexpr glm::vec3 Away{0.0f, 0.0f, 2.0f};  // where the scene puts the player, clear of every volume
 
-class ShippedPlayerTriggerRates : public EngineFixture {
+class ShippedPlayerTriggerRates : public ProductionScene {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        fw::Physics::Reset();
-        fw::PlayerPrefs::OpenInMemory();
-        ASSERT_TRUE(fw::SceneManager::LoadSceneNow("production"));
-        player = PlayerController::Instance();
-        factory = scene().FindObjectOfType<Factorie>();
-        ASSERT_NE(player, nullptr);
-        ASSERT_NE(factory, nullptr);
+        ProductionScene::SetUp();
         ASSERT_EQ(player->gameObject().GetComponents<fw::Collider>().size(), 2u) << "the shipped player: a controller and a sphere";
         Frames(1);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        fw::Physics::Reset();
-        fw::PlayerPrefs::Close();
     }
 
     // `count` items of `data`'s kind on the player's back, their flights over, the player away.
@@ -60,9 +43,6 @@ protected:
     }
     void StandAt(const glm::vec3& where) { player->transform().SetPositionAndRotation(where, player->transform().rotation()); }
     static glm::vec3 Ground(const fw::Transform& t) { return {t.position().x, 0.0f, t.position().z}; }
-
-    PlayerController* player = nullptr;
-    Factorie* factory = nullptr;
 };
 
 TEST_F(ShippedPlayerTriggerRates, TheFactoryInputTakesOneItemPerInterval) {

@@ -13,15 +13,9 @@ class Waves : public LevelFixture {
 protected:
     void SetWaves(std::vector<WaveData> list) { waves->waves = std::move(list); }
     std::string Label() const { return waves->waveText ? waves->waveText->text : std::string(); }
-    // Mans the turret the way the turret does: the player's flag first, then the wave.
-    void EnterTurret() {
-        player->OnStartInteraction();
-        waves->StartTurretWave();
-    }
-    void LeaveTurret() {
-        player->OnCompleteInteraction();
-        waves->CompleteTurretWave();
-    }
+    // Mans the turret the way the turret does: the player's hook sets its flag, then starts the wave.
+    void EnterTurret() { player->OnStartInteraction(); }
+    void LeaveTurret() { player->OnCompleteInteraction(); }
 };
 
 TEST_F(Waves, ThreeWavesShowTheirCountAndWinTenSecondsAfterTheLast) {

@@ -8,7 +8,7 @@
 #include "platform/assets/AssetValidation.h"
 #include "platform/assets/SceneFile.h"
 #include "platform/object/Scene.h"
-#include "platform/paths/Paths.h"
+#include "platform/files/Paths.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "player/PlayerAnimationController.h"
 #include "player/PlayerController.h"
@@ -56,10 +57,16 @@ protected:
         if (withMover) mover = &go.AddComponent<MoveBase>();
         fw::GameObject& character = scene().CreateObject("Character", &go.transform());
         fw::GameObject& body = scene().CreateObject("Body", &character.transform());
+        // The bones the animator file moves, as in templates/player.json.
+        scene().CreateObject("LegL", &character.transform());
+        scene().CreateObject("LegR", &character.transform());
+        scene().CreateObject("Head", &body.transform());
+        scene().CreateObject("ArmL", &body.transform());
         scene().CreateObject("ArmR", &body.transform());
         if (withAnimator) {
             animator = &go.AddComponent<fw::Animator>();
             animator->controller = fw::AssetDatabase::Load<fw::AnimatorController>("animations/player.json");
+            go.AddComponent<fw::ParticleSystem>();  // the mining swing's chips
         }
         animation = &go.AddComponent<PlayerAnimationController>();
         animation->playerAnimator = animator;

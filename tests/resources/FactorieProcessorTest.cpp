@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/assets/SceneFile.h"
+#include "platform/log/Log.h"
 #include "resources/FactoryFixture.h"
 
 namespace {
@@ -145,4 +147,30 @@ TEST_F(FactoryProcessor, AShortAnimationDoesNotLetTheShrinkingOreTakeTheNextOneW
     Model(0).SourceChangeFrame();
     Model(0).CompleteAnimation();
     EXPECT_EQ(OutputCount(), 2u);
+}
+
+// A factory file with an empty machine list loads (a list cannot be refused for being empty), says so
+// once, and its processor leaves the ore where it is instead of reaching for a machine.
+TEST_F(FactoryFixture, AnEmptyMachineListIsReportedOnceAndStopsNothingElse) {
+    fw::LogCapture log;
+    fw::SceneManager::RegisterBuilder("no-machines", [](fw::Scene& built) {
+        const fw::AssetProblems problems = fw::LoadSceneText(R"({ "kind": "scene", "objects": [
+          { "id": "factory", "name": "Factory", "components": [ { "type": "Factorie", "fields": {
+              "data": { "asset": "data/factory_level1.json" },
+              "storage": { "object": "storage" }, "output": { "object": "output" }, "models": [] } } ] },
+          { "id": "storage", "components": [ { "type": "FactorieStorage", "fields": { "factorie": { "object": "factory" } } } ] },
+          { "id": "output", "components": [ { "type": "FactorieStorage", "fields": {
+              "factorie": { "object": "factory" }, "type": "Output" } } ] },
+          { "id": "processor", "components": [ { "type": "FactorieProcessor", "fields": {
+              "factorie": { "object": "factory" }, "storage": { "object": "storage" }, "output": { "object": "output" } } } ] }
+        ] })", "scenes/no-machines.json", built);
+        EXPECT_TRUE(problems.empty()) << fw::JoinProblems(problems);
+    });
+    ASSERT_TRUE(fw::SceneManager::LoadSceneNow("no-machines"));
+    Factorie& factory = *scene().FindObjectOfType<Factorie>();
+    Source& ore = CarriedItem(*oreTemplate);
+    factory.storage->StoreSource(ore.gameObject());
+    Frames(120);
+    EXPECT_EQ(log.Count("Factorie on 'Factory': 'models' is empty, so the machine cannot run"), 1);
+    EXPECT_EQ(factory.storage->sourceStorage.size(), 1u);
 }

@@ -7,6 +7,7 @@
 
 #include "TurretFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 
@@ -178,6 +179,15 @@ TEST_F(TurretGun, TheFiringLayerBlendsInWhilePressedAndOutOnRelease) {
     Release();
     Run(0.3f);
     EXPECT_EQ(animator.GetLayerWeight(TurretController::FireLayer), 0.0f);
+}
+
+TEST_F(TurretGun, AGunOrPadWithoutItsVolumeIsReportedOnceByName) {
+    fw::LogCapture lines;
+    scene().CreateObject("Bare gun").AddComponent<TurretController>();
+    scene().CreateObject("Bare pad").AddComponent<TurretArea>();
+    Frames(2);
+    EXPECT_EQ(lines.Count("Bare gun: TurretController has no collider on its object to be entered by"), 1);
+    EXPECT_EQ(lines.Count("Bare pad: TurretArea has no collider on its object to be stepped on"), 1);
 }
 
 // Bullets of the shipped template, shot by hand past an enemy of the shipped template.

@@ -269,6 +269,29 @@ void Animator::Fire(const std::vector<PassedEvent>& events) {
     }
 }
 
+void Animator::Check(const Animator& animator, FieldReader& reader) {
+    const AnimatorController* playing = animator.controller.Get();
+    if (!playing) return;
+    std::string unhandled;
+    for (const AnimationClip& clip : playing->clips)
+        for (const AnimationEvent& event : clip.events) {
+            bool handled = false;
+            for (const auto& component : animator.gameObject().components())
+                handled = handled || Methods::Has(*component, event.function);
+            if (!handled)
+                unhandled += fmt::format("{}'{}' of clip '{}'", unhandled.empty() ? "" : ", ", event.function, clip.name);
+        }
+    if (unhandled.empty()) return;
+    std::string handlers;
+    for (const auto& component : animator.gameObject().components()) {
+        const std::string names = Methods::NameList(*component);
+        if (!names.empty()) handlers += (handlers.empty() ? "" : ", ") + names;
+    }
+    FieldReader::Scope at(reader, "controller");
+    reader.Report(fmt::format("events reach no handler on '{}': {} ({})", animator.gameObject().name, unhandled,
+                              handlers.empty() ? "it has none" : "handlers: " + handlers));
+}
+
 bool Animator::Send(const AnimationEvent& event, ObjectId self) {
     // Handlers may add or destroy components: walk the ones there were when the event fired.
     std::vector<Ref<Component>> receivers;

@@ -55,6 +55,9 @@ public:
     template <class T> static void Reflect(TypeBuilder<T>& type) {
         type.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
     }
+    // An event of the controller's clips that no component of the animator's object handles is refused
+    // when the file that places the animator loads, rather than warned about when it first fires.
+    static void Check(const Animator& animator, FieldReader& reader);
 
     // lifecycle
     void OnEnable() override;

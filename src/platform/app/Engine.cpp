@@ -35,13 +35,14 @@ void RunStage(Stage stage) {
         if (h.stage == stage) h.hook();
 }
 
-// Calls `hook` on every live, enabled component of the active scene in wake order. Components that wake
-// during the walk wait for the next one; ones destroyed during it are skipped.
+// Calls `hook` on every live, enabled component of the active scene whose class overrides the stage's
+// hook, in wake order. Components that wake during the walk wait for the next one; ones destroyed during
+// it are skipped.
 template <class F>
-void ForEachEnabled(F&& hook) {
+void ForEachEnabled(FrameHooks stage, F&& hook) {
     Scene* scene = SceneManager::ActiveScene();
     if (!scene) return;
-    const std::vector<ObjectId>& live = scene->liveComponents();
+    const std::vector<ObjectId>& live = scene->liveComponents(stage);
     const size_t count = live.size();
     for (size_t i = 0; i < count; ++i) {
         if (SceneManager::ActiveScene() != scene) return;
@@ -76,7 +77,7 @@ void Engine::RunFrame(int64_t frameMicros) {
     while (l.accumulatorMicros >= Time::FixedStepMicros) {
         l.accumulatorMicros -= Time::FixedStepMicros;
         Time::BeginFixedStep();
-        ForEachEnabled([](Component& c) {
+        ForEachEnabled(UsesFixedUpdate, [](Component& c) {
             if (c.IsStarted()) c.FixedUpdate();
         });
         RunStage(Stage::Physics);
@@ -87,13 +88,13 @@ void Engine::RunFrame(int64_t frameMicros) {
     RunStage(Stage::Input);
 
     // 3. Start, then Update
-    ForEachEnabled([](Component& c) {
+    ForEachEnabled(UsesStart, [](Component& c) {
         if (!c._started) {
             c._started = true;
             c.Start();
         }
     });
-    ForEachEnabled([](Component& c) {
+    ForEachEnabled(UsesUpdate, [](Component& c) {
         if (c._started) c.Update();
     });
 
@@ -103,7 +104,7 @@ void Engine::RunFrame(int64_t frameMicros) {
     RunStage(Stage::Animation);
 
     // 7.
-    ForEachEnabled([](Component& c) {
+    ForEachEnabled(UsesLateUpdate, [](Component& c) {
         if (c._started) c.LateUpdate();
     });
 

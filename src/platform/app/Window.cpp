@@ -113,6 +113,10 @@ bool Window::PumpEvents() {
     return running;
 }
 
+void Window::SetTitle(const std::string& title) {
+    if (_window) SDL_SetWindowTitle(_window, title.c_str());
+}
+
 void Window::SwapBuffers() {
     if (_window) SDL_GL_SwapWindow(_window);
 }

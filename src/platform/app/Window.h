@@ -38,6 +38,7 @@ public:
     // Hands every pending event to Input (and follows resizes); false once the user asked to quit.
     bool PumpEvents();
     void SwapBuffers();
+    void SetTitle(const std::string& title);
 
     // The drawable size in pixels.
     int32_t width() const { return _width; }

@@ -8,7 +8,7 @@
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetLoading.h"
 #include "platform/assets/JsonFile.h"
-#include "platform/paths/Paths.h"
+#include "platform/files/Paths.h"
 
 namespace fw {
 namespace {
@@ -371,6 +371,7 @@ void ReportUnsetRequired(FieldReader& reader, const TypeInfo& type, const void* 
         if (field.required && field.checkEmpty) field.checkEmpty(owner, reader);
         if (field.checkRecords) field.checkRecords(owner, reader);
     }
+    if (type.check) type.check(owner, reader);
 }
 
 // Database

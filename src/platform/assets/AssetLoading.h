@@ -106,7 +106,8 @@ private:
 };
 
 // Reports every required field of a component or asset left empty (and those of its records), at
-// the reader's pointer plus the field name; fields in `skip` were reported for their values already.
+// the reader's pointer plus the field name, and what the types' own checks find; fields in `skip` were
+// reported for their values already.
 void ReportUnsetRequired(FieldReader& reader, const TypeInfo& type, const void* owner,
                          const std::unordered_set<std::string>& skip);
 

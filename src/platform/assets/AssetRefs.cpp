@@ -3,10 +3,11 @@
 #include <fmt/format.h>
 
 #include "platform/render/Mesh.h"
+#include "platform/ui/Sprites.h"
 
 namespace fw {
 
-void LoadAssetFilePath(std::string& path, const Json& json, FieldReader& reader, bool allowProceduralMesh) {
+void LoadAssetFilePath(std::string& path, const Json& json, FieldReader& reader, BuiltInNames builtIns) {
     if (json.is_null()) {
         path.clear();
         return;
@@ -16,11 +17,16 @@ void LoadAssetFilePath(std::string& path, const Json& json, FieldReader& reader,
         return;
     }
     std::string read = json.get<std::string>();
-    if (allowProceduralMesh && MeshRef{read}.IsProcedural()) {
+    if (builtIns == BuiltInNames::Meshes && MeshRef{read}.IsProcedural()) {
         if (!Mesh::Find(read)) {
             std::string names;
             for (const std::string& name : Mesh::Names()) names += (names.empty() ? "" : ", ") + name;
             reader.Report(fmt::format("no built-in mesh named '{}' (built-in: {})", read, names));
+            return;
+        }
+    } else if (builtIns == BuiltInNames::Sprites && SpriteRef{read}.IsBuiltIn()) {
+        if (!Sprites::IsBuiltIn(read)) {
+            reader.Report(fmt::format("no built-in sprite named '{}' (built-in: {})", read, Sprites::BuiltInNames()));
             return;
         }
     } else if (!read.empty()) {

@@ -2,7 +2,7 @@
 // References from a designer field to a file that is not a data asset: a sprite, or a mesh. The
 // renderer resolves them; the loader only checks that the file exists inside the asset folder.
 //
-//   fw::SpriteRef sprite;   // "sprites/bronze.png", or "" for none
+//   fw::SpriteRef sprite;   // "sprites/bronze.png", a built-in sprite by name: "circle", or "" for none
 //   fw::MeshRef mesh;       // "meshes/rock.obj", or a built-in procedural mesh by name: "box", "cone"
 
 #include <string>
@@ -12,8 +12,10 @@
 namespace fw {
 
 struct SpriteRef {
-    std::string path;  // relative to the asset folder; empty for none
+    std::string path;  // relative to the asset folder, or the name of a built-in sprite; empty for none
     bool operator==(const SpriteRef&) const = default;
+    // A name without a folder or an extension names a built-in sprite ("ring"), drawn in code.
+    bool IsBuiltIn() const { return !path.empty() && path.find_first_of("/.") == std::string::npos; }
 };
 
 struct MeshRef {
@@ -23,13 +25,15 @@ struct MeshRef {
     bool IsProcedural() const { return !path.empty() && path.find_first_of("/.") == std::string::npos; }
 };
 
-// Reads a path string (or null, for none) and checks it; shared by both reference types.
-void LoadAssetFilePath(std::string& path, const Json& json, FieldReader& reader, bool allowProceduralMesh);
+// Reads a path string (or null, for none) and checks it; shared by both reference types, which differ in
+// the built-in names they allow.
+enum class BuiltInNames { Meshes, Sprites };
+void LoadAssetFilePath(std::string& path, const Json& json, FieldReader& reader, BuiltInNames builtIns);
 
 template <>
 struct FieldTraits<SpriteRef> {
     static void Load(SpriteRef& value, const Json& json, FieldReader& reader) {
-        LoadAssetFilePath(value.path, json, reader, false);
+        LoadAssetFilePath(value.path, json, reader, BuiltInNames::Sprites);
     }
     static Json Save(const SpriteRef& value, FieldWriter&) { return value.path.empty() ? Json(nullptr) : Json(value.path); }
     static bool Equal(const SpriteRef& a, const SpriteRef& b) { return a == b; }
@@ -39,7 +43,7 @@ struct FieldTraits<SpriteRef> {
 template <>
 struct FieldTraits<MeshRef> {
     static void Load(MeshRef& value, const Json& json, FieldReader& reader) {
-        LoadAssetFilePath(value.path, json, reader, true);
+        LoadAssetFilePath(value.path, json, reader, BuiltInNames::Meshes);
     }
     static Json Save(const MeshRef& value, FieldWriter&) { return value.path.empty() ? Json(nullptr) : Json(value.path); }
     static bool Equal(const MeshRef& a, const MeshRef& b) { return a == b; }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/paths/Paths.h"
+#include "platform/files/Paths.h"
 
 namespace fw {
 namespace {

@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "platform/assets/AssetLoading.h"
+#include "platform/files/Paths.h"
 #include "platform/object/Layers.h"
-#include "platform/paths/Paths.h"
 
 namespace fw {
 namespace {

@@ -67,6 +67,9 @@ public:
     }
 
     size_t Count() const { return _entries.size(); }
+    // Expires when this event is destroyed, so that a subscriber's list never reaches into a dead event
+    // (one held by a component that went first).
+    std::weak_ptr<const void> Lifetime() const { return _lifetime; }
     void Clear() {
         for (auto& e : _entries) e->removed = true;
         _entries.clear();
@@ -98,6 +101,7 @@ private:
     }
 
     std::vector<std::shared_ptr<Entry>> _entries;
+    std::shared_ptr<const void> _lifetime = std::make_shared<char>(0);
 };
 
 }  // namespace fw

@@ -1,17 +1,55 @@
 #include "platform/log/Log.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 namespace fw {
 namespace {
 
-void WriteToStderr(LogLevel level, std::string_view text) {
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+// The console's state: the last line written and how many identical ones followed it unwritten.
+class Console {
+public:
+    explicit Console(std::FILE* out) : _out(out) {}
+    ~Console() { EndRun(); }
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void Write(LogLevel level, std::string_view text) {
+        if (_written && level == _level && text == _text) {
+            ++_repeats;
+            return;
+        }
+        EndRun();
+        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        std::fprintf(_out, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+        std::fflush(_out);
+        _written = true;
+        _level = level;
+        _text.assign(text);
+    }
+
+private:
+    void EndRun() {
+        if (_repeats > 0) std::fprintf(_out, "  (repeated %d more time%s)\n", _repeats, _repeats == 1 ? "" : "s");
+        std::fflush(_out);
+        _repeats = 0;
+    }
+
+    std::FILE* _out;
+    bool _written = false;
+    LogLevel _level = LogLevel::Info;
+    std::string _text;
+    int _repeats = 0;
+};
+
+const Log::Sink& StderrSink() {
+    static const Log::Sink sink = Log::ConsoleSink(stderr);
+    return sink;
 }
 
 Log::Sink& CurrentSink() {
-    static Log::Sink sink = WriteToStderr;
+    static Log::Sink sink = StderrSink();
     return sink;
 }
 
@@ -21,8 +59,13 @@ void Log::Write(LogLevel level, std::string_view text) { CurrentSink()(level, te
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());
-    CurrentSink() = sink ? std::move(sink) : Sink(WriteToStderr);
+    CurrentSink() = sink ? std::move(sink) : StderrSink();
     return previous;
+}
+
+Log::Sink Log::ConsoleSink(std::FILE* out) {
+    auto console = std::make_shared<Console>(out);
+    return [console](LogLevel level, std::string_view text) { console->Write(level, text); };
 }
 
 LogCapture::LogCapture() {

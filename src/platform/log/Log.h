@@ -1,8 +1,14 @@
 #pragma once
-// Informational, warning and error log lines. One sink at a time receives them (stderr by default);
-// tests install a LogCapture to read what was written.
+// Informational, warning and error log lines. One sink at a time receives them (the console, stderr,
+// by default); tests install a LogCapture to read what was written.
+//
+// The console folds a run of identical lines: the first is written, the rest are counted and the count
+// is written when the run ends ("  (repeated 11 more times)"), so a line logged on every swing of the
+// pick does not scroll everything else away. Sinks other than the console see every line.
 
 #include <fmt/format.h>
+
+#include <cstdio>
 
 #include <functional>
 #include <string>
@@ -37,8 +43,11 @@ public:
         Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 
-    // Replaces the sink; returns the one it replaced. An empty sink restores stderr.
+    // Replaces the sink; returns the one it replaced. An empty sink restores the console.
     static Sink SetSink(Sink sink);
+    // A console sink writing to `out` (stderr is the default sink's). A run still being counted is
+    // written out when the last copy of the sink goes.
+    static Sink ConsoleSink(std::FILE* out);
 };
 
 // Collects every line written while it lives (and passes none on), then puts the old sink back.

@@ -76,20 +76,41 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& params) {
     p.height = std::max(params.height, 0.01f);
     p.maxAcceleration = std::max(params.acceleration, 0.0f);
     p.maxSpeed = std::max(params.speed, 0.0f);
-    // Neighbours within a dozen radii steer around each other; shortcuts are looked for over thirty.
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Neighbours within a dozen radii steer around each other, within half that for the cheaper
+    // qualities (the neighbour search is most of their cost); shortcuts are looked for over thirty.
+    constexpr float reachInRadii[] = {6.0f, 6.0f, 8.0f, 10.0f, 12.0f};
+    p.collisionQueryRange = p.radius * reachInRadii[std::clamp(int32_t(params.avoidance), 0, 4)];
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (params.avoidance != ObstacleAvoidanceType::NoObstacleAvoidance) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = uint8_t(int32_t(params.avoidance) - 1);
+    }
     return p;
+}
+
+// The sampling of each quality, by the crowd's slot (quality - 1): divisions and rings of the adaptive
+// pattern and how often it is refined. High is Detour's own default.
+void SetAvoidanceQualities(dtCrowd& crowd) {
+    struct Sampling {
+        unsigned char divisions, rings, depth;
+    };
+    constexpr Sampling qualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 2, 5}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(i);
+        params.adaptiveDivs = qualities[i].divisions;
+        params.adaptiveRings = qualities[i].rings;
+        params.adaptiveDepth = qualities[i].depth;
+        crowd.setObstacleAvoidanceParams(i, &params);
+    }
 }
 
 // Detour pushes an overlapping agent away from its six nearest neighbours only, and by the average of
 // those pushes, so a crowd that all heads for one point (a chase) packs tighter every frame until the
 // agents stand inside each other. These rounds push every overlapping pair apart in full, each agent
 // half the overlap, then keep each agent on the mesh along its corridor, as the crowd's own moves do.
-constexpr int SeparationRounds = 10;
+constexpr int SeparationRounds = 4;
 
 struct Placed {
     int index;
@@ -100,12 +121,13 @@ struct Placed {
 
 // Agents closer on the ground than their radii together, and overlapping in height, are pushed apart in
 // the ground plane; two at one spot part along a direction picked from their indexes, the same every run.
-void PushApart(Placed& a, Placed& b) {
-    if (std::abs(a.position.y - b.position.y) > (a.height + b.height) * 0.5f) return;
+// Returns whether they were pushed.
+bool PushApart(Placed& a, Placed& b) {
+    if (std::abs(a.position.y - b.position.y) > (a.height + b.height) * 0.5f) return false;
     glm::vec2 between(b.position.x - a.position.x, b.position.z - a.position.z);
     const float reach = a.radius + b.radius;
     const float distanceSq = glm::dot(between, between);
-    if (distanceSq >= reach * reach) return;
+    if (distanceSq >= reach * reach) return false;
     float distance = std::sqrt(distanceSq);
     if (distance < 1e-4f) {
         const float angle = float((a.index * 7919 + b.index * 104729) % 6283) * 0.001f;
@@ -119,6 +141,7 @@ void PushApart(Placed& a, Placed& b) {
     a.position.z -= push.y;
     b.position.x += push.x;
     b.position.z += push.y;
+    return true;
 }
 
 void KeepAgentsApart(NavState& s) {
@@ -137,7 +160,9 @@ void KeepAgentsApart(NavState& s) {
     // the eight around it. The pushes of a frame are small against a cell, so the cells are found once.
     const float cell = 2.0f * largest;
     auto cellOf = [cell](const glm::vec3& p) { return glm::ivec2(int(std::floor(p.x / cell)), int(std::floor(p.z / cell))); };
-    auto keyOf = [](glm::ivec2 c) { return (uint64_t(uint32_t(c.x)) << 32) | uint32_t(c.y); };
+    // Cells by row: a cell's key is its row, then its column, both made positive so that the three
+    // cells of a row side by side are neighbours in key order too.
+    auto keyOf = [](glm::ivec2 c) { return (uint64_t(uint32_t(c.x + (1 << 30))) << 32) | uint32_t(c.y + (1 << 30)); };
     std::vector<std::pair<uint64_t, size_t>> byCell;
     byCell.reserve(placed.size());
     for (size_t i = 0; i < placed.size(); ++i) byCell.emplace_back(keyOf(cellOf(placed[i].position)), i);
@@ -148,26 +173,30 @@ void KeepAgentsApart(NavState& s) {
     for (size_t i = 0; i < placed.size(); ++i) {
         first[i] = neighbours.size();
         const glm::ivec2 home = cellOf(placed[i].position);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dz = -1; dz <= 1; ++dz) {
-                const uint64_t key = keyOf(home + glm::ivec2(dx, dz));
-                auto it = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(key, size_t(0)));
-                for (; it != byCell.end() && it->first == key; ++it) {
-                    // Agents further apart than a cell and a half stay out of reach of each other
-                    // through one frame's pushes.
-                    const glm::vec3 between = placed[it->second].position - placed[i].position;
-                    const float reach = 1.5f * cell;
-                    if (it->second > i && between.x * between.x + between.z * between.z < reach * reach)
-                        neighbours.push_back(it->second);
-                }
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint64_t from = keyOf(home + glm::ivec2(dx, -1));
+            const uint64_t to = keyOf(home + glm::ivec2(dx, 1));
+            auto it = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(from, size_t(0)));
+            for (; it != byCell.end() && it->first <= to; ++it) {
+                // Agents further apart than a cell and a half stay out of reach of each other
+                // through one frame's pushes.
+                const glm::vec3 between = placed[it->second].position - placed[i].position;
+                const float reach = 1.5f * cell;
+                if (it->second > i && between.x * between.x + between.z * between.z < reach * reach)
+                    neighbours.push_back(it->second);
             }
+        }
         std::sort(neighbours.begin() + std::ptrdiff_t(first[i]), neighbours.end());
     }
     first[placed.size()] = neighbours.size();
 
-    for (int round = 0; round < SeparationRounds; ++round)
+    // A round that pushes no pair leaves nothing for the next: the crowd is apart.
+    for (int round = 0; round < SeparationRounds; ++round) {
+        bool pushed = false;
         for (size_t i = 0; i < placed.size(); ++i)
-            for (size_t k = first[i]; k < first[i + 1]; ++k) PushApart(placed[i], placed[neighbours[k]]);
+            for (size_t k = first[i]; k < first[i + 1]; ++k) pushed = PushApart(placed[i], placed[neighbours[k]]) || pushed;
+        if (!pushed) break;
+    }
 
     for (const Placed& p : placed) {
         dtCrowdAgent* agent = crowd.getEditableAgent(p.index);
@@ -190,6 +219,7 @@ bool NavMesh::Load(DetourNavMeshPtr mesh) {
     if (!query || dtStatusFailed(query->init(mesh.get(), QueryNodes)) || !crowd ||
         !crowd->init(MaxAgents, CrowdMaxAgentRadius, mesh.get()))
         return false;
+    SetAvoidanceQualities(*crowd);
     int32_t polygons = 0;
     const dtNavMesh& constMesh = *mesh;
     for (int i = 0; i < constMesh.getMaxTiles(); ++i)

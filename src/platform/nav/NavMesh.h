@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/object/TypeRegistry.h"
 
 namespace fw {
 
@@ -32,11 +33,24 @@ struct NavAgentHandle {
     uint32_t generation = 0;
 };
 
+// How carefully an agent steers around its neighbours, as the mainstream engines name it: the higher,
+// the more velocities it tries each update (High tries about seven times as many as Low).
+enum class ObstacleAvoidanceType : int32_t {
+    NoObstacleAvoidance = 0,  // only pushed apart from overlapping agents
+    LowQualityObstacleAvoidance = 1,
+    MedQualityObstacleAvoidance = 2,
+    GoodQualityObstacleAvoidance = 3,
+    HighQualityObstacleAvoidance = 4,
+};
+FW_ENUM(ObstacleAvoidanceType, NoObstacleAvoidance, LowQualityObstacleAvoidance, MedQualityObstacleAvoidance,
+        GoodQualityObstacleAvoidance, HighQualityObstacleAvoidance)
+
 struct NavAgentParams {
     float radius = 0.5f;
     float height = 2.0f;
     float speed = 3.5f;         // units per second
     float acceleration = 8.0f;  // units per second squared
+    ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
     bool operator==(const NavAgentParams&) const = default;
 };
 

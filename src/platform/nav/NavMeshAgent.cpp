@@ -98,7 +98,7 @@ void NavMeshAgent::UpdateAll(float deltaTime) {
 // internals
 
 NavAgentParams NavMeshAgent::Params() const {
-    return {radius, height, (isStopped || _arrived) ? 0.0f : speed, acceleration};
+    return {radius, height, (isStopped || _arrived) ? 0.0f : speed, acceleration, obstacleAvoidanceType};
 }
 
 bool NavMeshAgent::Join(const glm::vec3& position) {

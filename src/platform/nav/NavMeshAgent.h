@@ -25,6 +25,8 @@ public:
     float radius = 0.5f;            // for avoiding other agents; the mesh is already shrunk by its own radius
     float height = 2.0f;
     bool updateRotation = true;
+    // How carefully it steers around other agents; a crowd of many can afford only a cheap one.
+    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
     // Halts the agent (braking at its acceleration) while keeping its destination.
     bool isStopped = false;
 
@@ -36,6 +38,7 @@ public:
             .Field("radius", &NavMeshAgent::radius)
             .Field("height", &NavMeshAgent::height)
             .Field("updateRotation", &NavMeshAgent::updateRotation)
+            .Field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType)
             .Field("isStopped", &NavMeshAgent::isStopped);
     }
 

@@ -27,16 +27,30 @@ enum TriggerHooks : uint8_t {
     TriggerHooksAll = 7,
 };
 
+// The per-frame hooks a component's class overrides (see Component::FrameHooksOf): the frame's stages
+// call a component only for the hooks its class overrides, so an object whose components override
+// none (a collider, a body, a mesh) costs nothing per frame.
+enum FrameHooks : uint8_t {
+    FrameHooksNone = 0,
+    UsesStart = 1,
+    UsesFixedUpdate = 2,
+    UsesUpdate = 4,
+    UsesLateUpdate = 8,
+    FrameHooksAll = 15,
+};
+
 class Component : public Object {
 public:
     ~Component() override;
 
     // Makes a component of class T. The physics asks each step, pair by pair, who wants to hear of
-    // an overlap: a crowd's thousands of staying pairs are then skipped when no class overrides the hook.
-    // Every component is made here (AddComponent, files, copies).
+    // an overlap: a crowd's thousands of staying pairs are then skipped when no class overrides the hook;
+    // the frame's stages list only the components whose class overrides theirs. Every component is made
+    // here (AddComponent, files, copies).
     template <class T, class... Args> static std::unique_ptr<T> Make(Args&&... args) {
         auto component = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         component->_triggerHooks = TriggerHooksOf<T>();
+        component->_frameHooks = FrameHooksOf<T>();
         return component;
     }
     // An override anywhere between Component and T counts; so does one hidden from here, since only an
@@ -52,6 +66,22 @@ public:
         return hooks;
     }
     uint8_t triggerHooks() const { return _triggerHooks; }
+    // The same for the per-frame hooks. A class that overrides FixedUpdate, Update or LateUpdate is
+    // started too, since those wait for Start.
+    template <class T> static constexpr uint8_t FrameHooksOf() {
+        uint8_t hooks = FrameHooksNone;
+        if constexpr (!requires { &T::Start; }) hooks |= UsesStart;
+        else if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) hooks |= UsesStart;
+        if constexpr (!requires { &T::FixedUpdate; }) hooks |= UsesFixedUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= UsesFixedUpdate;
+        if constexpr (!requires { &T::Update; }) hooks |= UsesUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= UsesUpdate;
+        if constexpr (!requires { &T::LateUpdate; }) hooks |= UsesLateUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= UsesLateUpdate;
+        if (hooks != FrameHooksNone) hooks |= UsesStart;
+        return hooks;
+    }
+    uint8_t frameHooks() const { return _frameHooks; }
 
     GameObject& gameObject() const { return *_gameObject; }
     Transform& transform() const;
@@ -111,6 +141,7 @@ private:
     bool _enabledState = false;  // OnEnable ran without a matching OnDisable
     bool _destroying = false;    // destruction is under way (a deferred Destroy sets it at the end of the frame)
     uint8_t _triggerHooks = TriggerHooksAll;  // until Make knows better
+    uint8_t _frameHooks = FrameHooksAll;
     uint32_t _activationEpoch = 0;
 };
 

@@ -9,6 +9,7 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     // Only an object may make its transform, so Component::Make cannot; the same note by hand.
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->_triggerHooks = Component::TriggerHooksOf<Transform>();
+    transform->_frameHooks = Component::FrameHooksOf<Transform>();
     transform->_gameObject = this;
     _transform = transform.get();
     _components.push_back(std::move(transform));

@@ -64,6 +64,7 @@ std::unique_ptr<GameObject> Lifecycle::Detach(GameObject& object) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     owner->erase(it);
     object._parent = nullptr;
+    ++_hierarchyVersion;
     return owned;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/object/Methods.h"
 
+#include <fmt/format.h>
+
 #include <map>
 
 #include "platform/log/Log.h"
@@ -31,6 +33,28 @@ bool Dispatch(Component& component, std::string_view name, bool invoke) {
 bool Methods::Call(Component& component, std::string_view name) { return Dispatch(component, name, true); }
 
 bool Methods::Has(Component& component, std::string_view name) { return Dispatch(component, name, false); }
+
+std::string Methods::NameList(Component& component) {
+    std::string list;
+    std::string_view last;
+    for (const auto& [name, caller] : callers()) {
+        if (name == last || !caller(component, false)) continue;
+        if (!list.empty()) list += ", ";
+        list += name;
+        last = name;
+    }
+    return list;
+}
+
+void BoundCall::Check(const BoundCall& call, FieldReader& reader) {
+    Component* component = call.target.Get();
+    if (!component || Methods::Has(*component, call.method)) return;
+    const TypeInfo* type = TypeRegistry::Of(*component);
+    const std::string handlers = Methods::NameList(*component);
+    FieldReader::Scope at(reader, "method");
+    reader.Report(fmt::format("{} has no handler '{}' ({})", type ? type->name : "the target", call.method,
+                              handlers.empty() ? "it has none" : "handlers: " + handlers));
+}
 
 void ActionList::Invoke() const {
     for (const BoundCall& call : calls) {

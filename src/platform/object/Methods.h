@@ -36,20 +36,24 @@ public:
     // Calls the named handler on `component`; false when its type has no handler of that name.
     static bool Call(Component& component, std::string_view name);
     static bool Has(Component& component, std::string_view name);
+    // The handlers `component`'s type has, in name order: "LoseGame, StartGame, WinGame" (for messages).
+    static std::string NameList(Component& component);
 
 private:
     static void Add(std::string name, Caller caller);
 };
 
-// A designer-bound call: a component and the name of one of its registered handlers.
+// A designer-bound call: a component and the name of one of its registered handlers. A file that binds
+// a call without a target, or to a handler its target does not have, is refused when it loads.
 struct BoundCall {
     Ref<Component> target;
     std::string method;
 
     template <class T>
     static void Reflect(TypeBuilder<T>& type) {
-        type.Field("target", &BoundCall::target).Field("method", &BoundCall::method);
+        type.Field("target", &BoundCall::target).Required().Field("method", &BoundCall::method);
     }
+    static void Check(const BoundCall& call, FieldReader& reader);
 };
 
 // The calls a control makes when it fires, in order. A call whose target is gone or has no such

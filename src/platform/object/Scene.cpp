@@ -82,8 +82,32 @@ void Scene::FinishBuilding() {
     for (size_t i = 0; i < _roots.size(); ++i) Lifecycle::Refresh(*_roots[i]);
 }
 
+void Scene::RegisterLive(Component& component) {
+    const uint8_t hooks = component.frameHooks();
+    if (hooks & UsesStart) _starting.push_back(component.Id());
+    if (hooks & UsesFixedUpdate) _fixedUpdating.push_back(component.Id());
+    if (hooks & UsesUpdate) _updating.push_back(component.Id());
+    if (hooks & UsesLateUpdate) _lateUpdating.push_back(component.Id());
+}
+
+const std::vector<ObjectId>& Scene::liveComponents(FrameHooks stage) const {
+    switch (stage) {
+        case UsesFixedUpdate: return _fixedUpdating;
+        case UsesUpdate: return _updating;
+        case UsesLateUpdate: return _lateUpdating;
+        default: return _starting;
+    }
+}
+
 void Scene::CompactLive() {
-    std::erase_if(_live, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
+    auto gone = [](ObjectId id) { return Object::Resolve(id) == nullptr; };
+    std::erase_if(_starting, [](ObjectId id) {
+        const auto* c = static_cast<const Component*>(Object::Resolve(id));
+        return !c || c->IsStarted();
+    });
+    std::erase_if(_fixedUpdating, gone);
+    std::erase_if(_updating, gone);
+    std::erase_if(_lateUpdating, gone);
 }
 
 // Deferred destruction

@@ -54,20 +54,25 @@ public:
     // Ends the building phase: brings every active root up, in order.
     void FinishBuilding();
 
-    // The components that have woken, in wake order; the frame stages walk it.
-    const std::vector<ObjectId>& liveComponents() const { return _live; }
+    // The components that have woken, in wake order, whose class overrides the stage's hook (see
+    // FrameHooks): the frame's stages walk these. The Start list holds those not started yet.
+    const std::vector<ObjectId>& liveComponents(FrameHooks stage) const;
 
 private:
     friend class Lifecycle;
     friend class Transform;
     friend class Engine;
 
-    void RegisterLive(Component& component) { _live.push_back(component.Id()); }
-    void CompactLive();  // drops the ids of destroyed components (end of frame only)
+    void RegisterLive(Component& component);
+    // Drops the ids of destroyed components, and of started ones from the Start list (end of frame only).
+    void CompactLive();
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _roots;
-    std::vector<ObjectId> _live;
+    std::vector<ObjectId> _starting;
+    std::vector<ObjectId> _fixedUpdating;
+    std::vector<ObjectId> _updating;
+    std::vector<ObjectId> _lateUpdating;
     bool _building = true;
 };
 

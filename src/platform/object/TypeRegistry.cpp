@@ -261,6 +261,7 @@ void CheckRequiredFields(const void* owner, const TypeInfo& type, FieldReader& r
         if (field.required && field.checkEmpty) field.checkEmpty(owner, reader);
         if (field.checkRecords) field.checkRecords(owner, reader);
     }
+    if (type.check) type.check(owner, reader);
 }
 
 // Type descriptions

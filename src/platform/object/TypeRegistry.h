@@ -394,6 +394,11 @@ struct TypeInfo {
     // The address the field operations take, for an object of this type (components, data assets).
     void* (*address)(Object&) = nullptr;
     std::vector<FieldInfo> fields;
+    // Reports what no single field can say, once every field of the file is read and every object it
+    // names exists (a bound call naming no handler of its target). Set from the type's
+    //   static void Check(const T& loaded, FieldReader& reader);
+    // when it has one; it runs with the required checks, at the pointer of the value.
+    std::function<void(const void* owner, FieldReader& reader)> check;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     std::string FieldNames() const;  // "speed, target", for messages
@@ -402,6 +407,13 @@ struct TypeInfo {
 
 template <class T>
 class TypeBuilder;
+
+// Notes T's own Check in its description (see TypeInfo::check).
+template <class T>
+void AddCheck(TypeInfo& info) {
+    if constexpr (requires(const T& loaded, FieldReader& reader) { T::Check(loaded, reader); })
+        info.check = [](const void* owner, FieldReader& reader) { T::Check(*static_cast<const T*>(owner), reader); };
+}
 
 template <class R>
 concept Record = std::is_class_v<R> && !std::is_base_of_v<Object, R> && requires(TypeBuilder<R>& builder) {
@@ -516,6 +528,7 @@ const TypeInfo& RecordType() {
         made.kind = TypeKind::Record;
         TypeBuilder<R> builder(made);
         R::Reflect(builder);
+        AddCheck<R>(made);
         return made;
     }();
     return info;
@@ -525,7 +538,8 @@ const TypeInfo& RecordType() {
 void LoadRecord(void* record, const TypeInfo& type, const Json& json, FieldReader& reader);
 Json SaveRecord(const void* record, const TypeInfo& type, FieldWriter& writer);
 bool RecordsEqual(const void* a, const void* b, const TypeInfo& type);
-// Reports every required field of `owner` left empty, inner records included, each at its pointer.
+// Reports every required field of `owner` left empty, inner records included, each at its pointer, and
+// what the types' own checks find.
 void CheckRequiredFields(const void* owner, const TypeInfo& type, FieldReader& reader);
 
 template <Record R>
@@ -566,6 +580,7 @@ public:
         info.address = [](Object& object) -> void* { return static_cast<T*>(&object); };
         TypeBuilder<T> builder(info);
         if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
+        AddCheck<T>(info);
         return true;
     }
     // A data-asset type (platform/assets/DataAsset.h); use FW_REGISTER_ASSET.
@@ -576,6 +591,7 @@ public:
         info.address = [](Object& object) -> void* { return static_cast<T*>(&object); };
         TypeBuilder<T> builder(info);
         if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
+        AddCheck<T>(info);
         return true;
     }
 

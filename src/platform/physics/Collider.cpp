@@ -73,7 +73,12 @@ Collider::~Collider() {
 void Collider::OnEnable() { PhysicsWorld::Add(*this); }
 void Collider::OnDisable() { PhysicsWorld::Remove(*this); }
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    // The physics looks it up for every collider at every step and trigger: it keeps the answer.
+    Rigidbody* body = nullptr;
+    if (PhysicsWorld::KnownBody(*this, body)) return body;
+    return GetComponentInParent<Rigidbody>();
+}
 
 Bounds Collider::bounds() const {
     const WorldShape s = Shape();

@@ -24,7 +24,9 @@
 namespace fw {
 
 class Rigidbody;
+namespace physics {
 struct ColliderEntry;
+}
 
 class Collider : public Behaviour {
 public:
@@ -61,7 +63,7 @@ private:
     friend class PhysicsWorld;
 
     uint64_t _creationIndex = 0;
-    ColliderEntry* _entry = nullptr;  // owned by the physics world while the collider is in it
+    physics::ColliderEntry* _entry = nullptr;  // owned by the physics world while the collider is in it
 };
 
 }  // namespace fw

@@ -7,6 +7,8 @@
 //   Rigidbody.h            dynamic or kinematic body: mass, gravity, drag, forces, constraints
 //   CharacterController.h  upright capsule with collide-and-slide Move, step offset, grounded flag
 //   Physics.h              gravity and the queries: rays, sphere casts, sphere overlaps
+//   PhysicsWorld.h         engine-internal: the one Bullet world; PhysicsWorldInternal.h lists the files
+//                          of its concerns (shapes, pair table, trigger tests, sweep, delivery, sync, queries)
 //
 // The world is one per process. Colliders and bodies join it when they are enabled on an active object
 // and leave when disabled, deactivated or destroyed. Once per fixed step (the engine's Physics stage) it

@@ -1,7 +1,7 @@
 #pragma once
 // Engine-internal: the one Bullet world behind the physics components and the Physics queries. Nothing
-// here names a Bullet type; the Bullet objects live in PhysicsWorld.cpp, reached from the components
-// through opaque entries.
+// here names a Bullet type; the Bullet objects live behind opaque entries (PhysicsWorldInternal.h has
+// them, and the files of the world's concerns).
 
 #include <cstdint>
 #include <vector>
@@ -15,8 +15,10 @@ namespace fw {
 
 class Collider;
 class GameObject;
+namespace physics {
 struct BodyEntry;
 struct ColliderEntry;
+}  // namespace physics
 class Rigidbody;
 enum class ForceMode : int32_t;
 
@@ -80,9 +82,13 @@ public:
     // Forgets the trigger state (tests).
     static void ResetTriggers();
 
+    // The body a collider in the world belongs to, as the world last worked it out; false when that may
+    // be out of date (a body or collider joined or left, or an object left its parent, since).
+    static bool KnownBody(const Collider& collider, Rigidbody*& body);
+
     // The components' handles to their entries (the world's bookkeeping only).
-    static ColliderEntry*& EntrySlot(Collider& collider);
-    static BodyEntry*& EntrySlot(Rigidbody& body);
+    static physics::ColliderEntry*& EntrySlot(Collider& collider);
+    static physics::BodyEntry*& EntrySlot(Rigidbody& body);
 };
 
 }  // namespace fw

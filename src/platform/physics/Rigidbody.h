@@ -17,7 +17,9 @@
 
 namespace fw {
 
+namespace physics {
 struct BodyEntry;
+}
 
 enum class ForceMode : int32_t {
     Force = 0,           // mass × acceleration, applied over the next step
@@ -90,7 +92,7 @@ public:
 private:
     friend class PhysicsWorld;
 
-    BodyEntry* _entry = nullptr;  // owned by the physics world while the body is in it
+    physics::BodyEntry* _entry = nullptr;  // owned by the physics world while the body is in it
 };
 
 }  // namespace fw

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files/Paths.h"
 #include "platform/log/Log.h"
-#include "platform/paths/Paths.h"
 
 namespace fw {
 namespace {
@@ -129,8 +129,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _path(std::move(f
     const bool existed = Taken(_path);
     // A folder, a device or a pipe at the path is never set aside: whatever it is, it is not a damaged
     // store, and a folder may hold anything. It is not opened either (a pipe would wait for a writer).
-    std::error_code error;
-    std::string why = std::filesystem::exists(_path, error) ? Paths::WhyNotAFile(_path) : "";
+    std::error_code unseen;  // a path that cannot be looked at is left for SQLite to say why
+    std::string why = std::filesystem::exists(_path, unseen) ? Paths::WhyNotAFile(_path) : "";
     Outcome outcome = Outcome::Unavailable;
     if (why.empty()) {
         why = "it is not an SQLite database";

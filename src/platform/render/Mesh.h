@@ -23,9 +23,13 @@ namespace fw {
 struct MeshVertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    // Multiplies the material's colour. The built-in meshes are white; meshes made in code (a striped
+    // road) shade their parts with it.
+    glm::vec4 color{1.0f};
 };
 
-// A mesh's box by its corners (physics has its own Bounds, by centre and extents).
+// An axis-aligned box by its corners. (The physics' Bounds, by centre and half extents, is a type of
+// its own name, so that code that both draws and collides, a road, can see the two.)
 struct MeshBounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};

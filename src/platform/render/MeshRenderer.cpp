@@ -32,8 +32,10 @@ Material MeshRenderer::DesignerMaterial() const {
     return made;
 }
 
+const Mesh* MeshRenderer::drawnMesh() const { return _ownMesh ? _ownMesh.get() : Mesh::Find(mesh); }
+
 MeshBounds MeshRenderer::worldBounds() const {
-    const Mesh* found = Mesh::Find(mesh);
+    const Mesh* found = drawnMesh();
     if (!found) return MeshBounds{transform().position(), transform().position()};
     const glm::mat4 model = transform().localToWorldMatrix();
     MeshBounds world{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};

@@ -4,11 +4,16 @@
 // then on the one drawn (so changing `color` afterwards has no effect: change material().color).
 // A copy made by Instantiate starts again from the designer fields.
 //
-// With castShadow, a soft dark disc lies on the ground (y = 0) under the mesh, fading as the mesh
-// rises; meshes that do not reach above the ground (the ground itself) cast none.
+// A mesh made in code (SetMesh: a road built along a path) is drawn instead of the named one, with
+// its vertex colours and no shadow; it is not a designer field, so a copy starts without it and its
+// maker builds it again.
+//
+// With castShadow, the mesh casts the directional light's shadow (Light.h) onto everything, itself
+// included; every lit surface receives shadows. Flat ground meshes turn it off, as nothing lies under them.
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,6 +56,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    void SetMesh(std::shared_ptr<const Mesh> mesh) { _ownMesh = std::move(mesh); }
+    // The mesh drawn: the one made in code if any, else the built-in one named by `mesh` (or none).
+    const Mesh* drawnMesh() const;
+    bool HasOwnMesh() const { return _ownMesh != nullptr; }
+
     Material& material();
     // The material drawn now: the instance if there is one, else one made from the designer fields.
     Material drawnMaterial() const;
@@ -65,6 +75,7 @@ private:
     Material DesignerMaterial() const;
 
     std::unique_ptr<Material> _material;
+    std::shared_ptr<const Mesh> _ownMesh;
 };
 
 }  // namespace fw

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math/Math.h"
+#include "platform/object/Methods.h"
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
 
@@ -39,7 +40,7 @@ float ParticleSystem::NextUnit() {
 void ParticleSystem::Emit(int32_t count) {
     const int32_t room = std::max(maxParticles - particleCount(), 0);
     count = std::clamp(count, 0, room);
-    const glm::vec3 origin = transform().position();
+    const glm::vec3 origin = transform().TransformPoint(offset);
     const glm::quat orientation = transform().rotation();
     const float maxTilt = std::clamp(spreadAngle, 0.0f, 180.0f) * Deg2Rad;
     for (int32_t i = 0; i < count; ++i) {
@@ -72,3 +73,4 @@ void ParticleSystem::Update() {
 }  // namespace fw
 
 FW_REGISTER_COMPONENT(fw::ParticleSystem)
+FW_REGISTER_METHOD(fw::ParticleSystem, EmitBurst)

@@ -1,8 +1,11 @@
 #pragma once
 // Bursts of small particles (sparks, dust, coins' glitter): Emit(count) throws `count` particles out
-// from the object's position, spread in a cone about its up direction; each flies under gravity and
+// from the object's point `offset` (in its local space), spread in a cone about its up direction; each flies under gravity and
 // shrinks away over its lifetime. Particles live in world space, so moving the emitter leaves earlier
 // ones where they were. They are drawn as tiny lit cubes.
+//
+// EmitBurst() throws `burstCount`: data names it, e.g. an animation event on the emitter's object at the
+// moment a tool strikes.
 //
 // The simulation runs in Update on the scaled clock, with or without a window. Its randomness comes
 // from a generator of its own (seeded the same way for every system), so effects never change the
@@ -38,6 +41,8 @@ public:
     float gravityModifier = 1.0f; // times 9.81 units/s² downwards
     float spreadAngle = 45.0f;    // degrees from the object's up; 180 throws in every direction
     int32_t maxParticles = 256;   // a burst beyond it is cut short
+    int32_t burstCount = 12;      // what EmitBurst throws
+    glm::vec3 offset{0.0f};       // where particles start, in the object's local space
 
     template <class T> static void Reflect(TypeBuilder<T>& type) {
         type.Field("startLifetime", &ParticleSystem::startLifetime)
@@ -46,7 +51,9 @@ public:
             .Field("startColor", &ParticleSystem::startColor)
             .Field("gravityModifier", &ParticleSystem::gravityModifier)
             .Field("spreadAngle", &ParticleSystem::spreadAngle)
-            .Field("maxParticles", &ParticleSystem::maxParticles);
+            .Field("maxParticles", &ParticleSystem::maxParticles)
+            .Field("burstCount", &ParticleSystem::burstCount)
+            .Field("offset", &ParticleSystem::offset);
     }
 
     // These keep the list of enabled systems that the renderer walks; the class is final so that no
@@ -56,6 +63,7 @@ public:
     void Update() override;
 
     void Emit(int32_t count);
+    void EmitBurst() { Emit(burstCount); }
     void Clear() { _particles.clear(); }
     int32_t particleCount() const { return int32_t(_particles.size()); }
     const std::vector<Particle>& particles() const { return _particles; }

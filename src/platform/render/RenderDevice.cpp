@@ -29,59 +29,88 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform vec3 uRevealAxis;
 out vec3 vNormal;
 out vec4 vColor;
 out float vAlong;
+out vec3 vShadowCoord;
 void main() {
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
     vAlong = dot(aPosition, uRevealAxis);
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    // The light's projection is orthographic: no division by w is needed.
+    vShadowCoord = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    gl_Position = uViewProjection * world;
 }
 )";
 
+// The shadow map is sampled once with the hardware's depth comparison and bilinear filtering, which
+// blends the four nearest texels' results: a soft edge for one lookup (more taps cost a software
+// renderer a third of its frame). Faces turned away from the light get no direct light anyway, so the
+// lookup is made only where diffuse > 0 (and acne on the dark side cannot show).
 constexpr const char* LitFragmentSource = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in float vAlong;
+in vec3 vShadowCoord;
 uniform vec4 uColor;
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uRevealEnd;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowBias;
 layout(location = 0) out vec4 fragColor;
+float LightVisibility() {
+    vec3 c = vShadowCoord;
+    if (uShadowStrength <= 0.0 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0)
+        return 1.0;
+    float depth = c.z - uShadowBias;
+    float lit = texture(uShadowMap, vec3(c.xy, depth));
+    return 1.0 - uShadowStrength * (1.0 - lit);
+}
 void main() {
+#ifdef REVEAL
     if (vAlong > uRevealEnd) discard;
+#endif
     float diffuse = max(dot(normalize(vNormal), uTowardsLight), 0.0);
+    if (diffuse > 0.0) diffuse *= LightVisibility();
     vec4 base = uColor * vColor;
     fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
 }
 )";
 
-constexpr const char* ShadowVertexSource = R"(
+constexpr const char* DepthVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aOffset;
-layout(location = 2) in float aOpacity;
-uniform mat4 uViewProjection;
-out vec2 vOffset;
-out float vOpacity;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+uniform vec3 uRevealAxis;
+out float vAlong;
 void main() {
-    vOffset = aOffset;
-    vOpacity = aOpacity;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vAlong = dot(aPosition, uRevealAxis);
+    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
 }
 )";
 
-constexpr const char* ShadowFragmentSource = R"(
-in vec2 vOffset;
-in float vOpacity;
-layout(location = 0) out vec4 fragColor;
+// Only depth is written; a wire's hidden part casts no shadow.
+constexpr const char* DepthFragmentSource = R"(
+in float vAlong;
+uniform float uRevealEnd;
 void main() {
-    float edge = 1.0 - smoothstep(0.5, 1.0, length(vOffset));
-    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * edge);
+#ifdef REVEAL
+    if (vAlong > uRevealEnd) discard;
+#endif
 }
 )";
+
+// Each program is built twice: solid, and with the wire's reveal, whose discard would keep a software
+// renderer from rejecting hidden fragments before shading them (most of the ground is hidden under
+// props, and the far grass under the lawn).
+constexpr const char* SolidDefines = "";
+constexpr const char* RevealDefines = "#define REVEAL 1\n";
 
 constexpr const char* OverlayVertexSource = R"(
 layout(location = 0) in vec2 aPosition;
@@ -111,10 +140,11 @@ void main() {
 struct LitProgram {
     GLuint name = 0;
     GLint model, normalMatrix, viewProjection, revealAxis, color, towardsLight, lightColor, ambient, revealEnd;
+    GLint lightViewProjection, shadowMap, shadowStrength, shadowBias;
 };
-struct ShadowProgram {
+struct DepthProgram {
     GLuint name = 0;
-    GLint viewProjection;
+    GLint model, lightViewProjection, revealAxis, revealEnd;
 };
 struct OverlayProgram {
     GLuint name = 0;
@@ -128,18 +158,28 @@ struct VertexArray {
     GLsizei count = 0;
 };
 
+// 512 texels over the ~50 units the light's box spans: edges of about ten centimetres, softened by the
+// filtering. On a software renderer the pass costs in proportion to the map's area (1024 texels took
+// a third of a 60 Hz frame in the window; 512 take a tenth).
+constexpr int32_t ShadowMapTexels = 512;
+// In the map's 0..1 depth range (which spans about 100 units): a few centimetres, against acne on lit faces.
+constexpr float ShadowDepthBias = 0.0008f;
+
 // Plain variables, never destroyed: a texture that outlives the device's state at exit still reads them.
 bool attached = false;
 uint64_t epoch = 0;  // counts the contexts attached so far
 
 struct Device {
-    LitProgram lit;
-    ShadowProgram shadow;
+    LitProgram lit[2];      // solid, revealed
+    DepthProgram depth[2];
     OverlayProgram overlay;
     std::unordered_map<const Mesh*, VertexArray> meshes;
-    VertexArray litBatch, shadowBatch, overlayBatch;
+    VertexArray litBatch, overlayBatch;
     GLuint white = 0;
-    glm::mat4 viewProjection{1.0f};
+    GLuint shadowMap = 0;          // depth texture
+    GLuint shadowFramebuffer = 0;
+    bool shadowsWork = false;      // the framebuffer is complete in this context
+    GLint screenFramebuffer = 0;   // bound again after the shadow pass
 };
 
 Device& device() {
@@ -147,11 +187,11 @@ Device& device() {
     return d;
 }
 
-GLuint Compile(GLenum stage, const char* source) {
+GLuint Compile(GLenum stage, const char* defines, const char* source) {
     const char* header = epoxy_is_desktop_gl() ? DesktopHeader : EmbeddedHeader;
-    const char* parts[] = {header, source};
+    const char* parts[] = {header, defines, source};
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 2, parts, nullptr);
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -165,9 +205,9 @@ GLuint Compile(GLenum stage, const char* source) {
     return shader;
 }
 
-GLuint Link(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+GLuint Link(const char* vertexSource, const char* fragmentSource, const char* defines = SolidDefines) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, defines, vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, defines, fragmentSource);
     if (!vertex || !fragment) {
         glDeleteShader(vertex);
         glDeleteShader(fragment);
@@ -227,19 +267,6 @@ VertexArray MakeMeshArray(const Mesh& mesh) {
     return a;
 }
 
-VertexArray MakeShadowArray() {
-    VertexArray a;
-    glGenVertexArrays(1, &a.vao);
-    glGenBuffers(1, &a.vbo);
-    glBindVertexArray(a.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
-    using V = RenderDevice::ShadowVertex;
-    Attribute(0, 3, sizeof(V), offsetof(V, position));
-    Attribute(1, 2, sizeof(V), offsetof(V, offset));
-    Attribute(2, 1, sizeof(V), offsetof(V, opacity));
-    return a;
-}
-
 VertexArray MakeOverlayArray() {
     VertexArray a;
     glGenVertexArrays(1, &a.vao);
@@ -271,6 +298,32 @@ GLuint UploadTexture(int32_t width, int32_t height, const uint8_t* rgba) {
     return name;
 }
 
+// The depth texture and its framebuffer; false (logged) when this context cannot render into it.
+bool MakeShadowMap(Device& d) {
+    glGenTextures(1, &d.shadowMap);
+    glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapTexels, ShadowMapTexels, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &d.shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (!complete) Log::Error("Renderer: this GL context cannot draw a shadow map; drawing without shadows");
+    return complete;
+}
+
 template <class V>
 void Stream(VertexArray& array, std::span<const V> vertices) {
     glBindVertexArray(array.vao);
@@ -280,21 +333,8 @@ void Stream(VertexArray& array, std::span<const V> vertices) {
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
 }
 
-}  // namespace
 
-bool RenderDevice::Attach() {
-    Device& d = device();
-    d.lit.name = Link(LitVertexSource, LitFragmentSource);
-    d.shadow.name = Link(ShadowVertexSource, ShadowFragmentSource);
-    d.overlay.name = Link(OverlayVertexSource, OverlayFragmentSource);
-    if (!d.lit.name || !d.shadow.name || !d.overlay.name) {
-        glDeleteProgram(d.lit.name);
-        glDeleteProgram(d.shadow.name);
-        glDeleteProgram(d.overlay.name);
-        d.lit.name = d.shadow.name = d.overlay.name = 0;
-        return false;
-    }
-    LitProgram& lit = d.lit;
+void FindUniforms(LitProgram& lit) {
     lit.model = glGetUniformLocation(lit.name, "uModel");
     lit.normalMatrix = glGetUniformLocation(lit.name, "uNormalMatrix");
     lit.viewProjection = glGetUniformLocation(lit.name, "uViewProjection");
@@ -304,15 +344,62 @@ bool RenderDevice::Attach() {
     lit.lightColor = glGetUniformLocation(lit.name, "uLightColor");
     lit.ambient = glGetUniformLocation(lit.name, "uAmbient");
     lit.revealEnd = glGetUniformLocation(lit.name, "uRevealEnd");
-    d.shadow.viewProjection = glGetUniformLocation(d.shadow.name, "uViewProjection");
+    lit.lightViewProjection = glGetUniformLocation(lit.name, "uLightViewProjection");
+    lit.shadowMap = glGetUniformLocation(lit.name, "uShadowMap");
+    lit.shadowStrength = glGetUniformLocation(lit.name, "uShadowStrength");
+    lit.shadowBias = glGetUniformLocation(lit.name, "uShadowBias");
+}
+
+void FindUniforms(DepthProgram& depth) {
+    depth.model = glGetUniformLocation(depth.name, "uModel");
+    depth.lightViewProjection = glGetUniformLocation(depth.name, "uLightViewProjection");
+    depth.revealAxis = glGetUniformLocation(depth.name, "uRevealAxis");
+    depth.revealEnd = glGetUniformLocation(depth.name, "uRevealEnd");
+}
+
+void DeletePrograms(Device& d) {
+    for (int i = 0; i < 2; ++i) {
+        glDeleteProgram(d.lit[i].name);
+        glDeleteProgram(d.depth[i].name);
+        d.lit[i].name = d.depth[i].name = 0;
+    }
+    glDeleteProgram(d.overlay.name);
+    d.overlay.name = 0;
+}
+
+// The end of a draw's reveal along its axis; past everything when it is fully shown.
+float RevealEnd(const RenderDevice::MeshDraw& draw) {
+    return draw.reveal >= 1.0f ? 3.0e38f : draw.revealStart + draw.reveal * draw.revealLength;
+}
+
+}  // namespace
+
+bool RenderDevice::Attach() {
+    Device& d = device();
+    const char* defines[2] = {SolidDefines, RevealDefines};
+    bool built = true;
+    for (int i = 0; i < 2; ++i) {
+        d.lit[i].name = Link(LitVertexSource, LitFragmentSource, defines[i]);
+        d.depth[i].name = Link(DepthVertexSource, DepthFragmentSource, defines[i]);
+        built = built && d.lit[i].name && d.depth[i].name;
+    }
+    d.overlay.name = Link(OverlayVertexSource, OverlayFragmentSource);
+    if (!built || !d.overlay.name) {
+        DeletePrograms(d);
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        FindUniforms(d.lit[i]);
+        FindUniforms(d.depth[i]);
+    }
     d.overlay.screenSize = glGetUniformLocation(d.overlay.name, "uScreenSize");
     d.overlay.texture = glGetUniformLocation(d.overlay.name, "uTexture");
 
     d.litBatch = MakeLitArray();
-    d.shadowBatch = MakeShadowArray();
     d.overlayBatch = MakeOverlayArray();
     const uint8_t white[4] = {255, 255, 255, 255};
     d.white = UploadTexture(1, 1, white);
+    d.shadowsWork = MakeShadowMap(d);
     glBindVertexArray(0);
     ++epoch;
     attached = true;
@@ -325,18 +412,62 @@ void RenderDevice::Detach() {
     for (auto& [mesh, array] : d.meshes) DeleteArray(array);
     d.meshes.clear();
     DeleteArray(d.litBatch);
-    DeleteArray(d.shadowBatch);
     DeleteArray(d.overlayBatch);
     glDeleteTextures(1, &d.white);
-    glDeleteProgram(d.lit.name);
-    glDeleteProgram(d.shadow.name);
-    glDeleteProgram(d.overlay.name);
-    d.white = 0;
-    d.lit.name = d.shadow.name = d.overlay.name = 0;
+    glDeleteFramebuffers(1, &d.shadowFramebuffer);
+    glDeleteTextures(1, &d.shadowMap);
+    DeletePrograms(d);
+    d.white = d.shadowMap = d.shadowFramebuffer = 0;
+    d.shadowsWork = false;
     attached = false;
 }
 
 bool RenderDevice::IsAttached() { return attached; }
+
+int32_t RenderDevice::ShadowMapSize() { return ShadowMapTexels; }
+
+void RenderDevice::BeginShadowPass(const glm::mat4& lightViewProjection) {
+    Device& d = device();
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &d.screenFramebuffer);
+    if (!d.shadowsWork) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFramebuffer);
+    glViewport(0, 0, ShadowMapTexels, ShadowMapTexels);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Both faces: thin props (a plank, a flange) have no back to cast with. The slope-scaled offset
+    // keeps lit faces from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    for (const DepthProgram& depth : d.depth) {
+        glUseProgram(depth.name);
+        glUniformMatrix4fv(depth.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    }
+}
+
+void RenderDevice::DrawShadowCaster(const MeshDraw& draw) {
+    Device& d = device();
+    if (!d.shadowsWork) return;
+    auto at = d.meshes.find(draw.mesh);
+    if (at == d.meshes.end()) at = d.meshes.emplace(draw.mesh, MakeMeshArray(*draw.mesh)).first;
+    const DepthProgram& depth = d.depth[draw.reveal < 1.0f ? 1 : 0];
+    glUseProgram(depth.name);
+    glUniformMatrix4fv(depth.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniform3fv(depth.revealAxis, 1, glm::value_ptr(draw.revealAxis));
+    glUniform1f(depth.revealEnd, RevealEnd(draw));
+    glBindVertexArray(at->second.vao);
+    glDrawArrays(GL_TRIANGLES, 0, at->second.count);
+}
+
+void RenderDevice::EndShadowPass() {
+    Device& d = device();
+    if (!d.shadowsWork) return;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(d.screenFramebuffer));
+}
 
 void RenderDevice::BeginFrame(int32_t width, int32_t height, const glm::vec4& clearColor) {
     glViewport(0, 0, width, height);
@@ -347,7 +478,6 @@ void RenderDevice::BeginFrame(int32_t width, int32_t height, const glm::vec4& cl
 
 void RenderDevice::BeginScene(const glm::mat4& viewProjection, const Lighting& lighting) {
     Device& d = device();
-    d.viewProjection = viewProjection;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -356,11 +486,21 @@ void RenderDevice::BeginScene(const glm::mat4& viewProjection, const Lighting& l
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(d.lit.name);
-    glUniformMatrix4fv(d.lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(d.lit.towardsLight, 1, glm::value_ptr(lighting.towardsLight));
-    glUniform3fv(d.lit.lightColor, 1, glm::value_ptr(lighting.lightColor));
-    glUniform3fv(d.lit.ambient, 1, glm::value_ptr(lighting.ambient));
+    for (const LitProgram& lit : d.lit) {
+        glUseProgram(lit.name);
+        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(lit.towardsLight, 1, glm::value_ptr(lighting.towardsLight));
+        glUniform3fv(lit.lightColor, 1, glm::value_ptr(lighting.lightColor));
+        glUniform3fv(lit.ambient, 1, glm::value_ptr(lighting.ambient));
+        glUniformMatrix4fv(lit.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lighting.lightViewProjection));
+        glUniform1f(lit.shadowStrength, d.shadowsWork ? lighting.shadowStrength : 0.0f);
+        glUniform1f(lit.shadowBias, ShadowDepthBias);
+        // The map sits on unit 1 for the whole 3D pass; the overlay uses unit 0.
+        glUniform1i(lit.shadowMap, 1);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void RenderDevice::DrawMesh(const MeshDraw& draw) {
@@ -368,13 +508,13 @@ void RenderDevice::DrawMesh(const MeshDraw& draw) {
     auto at = d.meshes.find(draw.mesh);
     if (at == d.meshes.end()) at = d.meshes.emplace(draw.mesh, MakeMeshArray(*draw.mesh)).first;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
-    const float revealEnd = draw.reveal >= 1.0f ? 3.0e38f : draw.revealStart + draw.reveal * draw.revealLength;
-    glUseProgram(d.lit.name);
-    glUniformMatrix4fv(d.lit.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-    glUniformMatrix3fv(d.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(d.lit.color, 1, glm::value_ptr(draw.color));
-    glUniform3fv(d.lit.revealAxis, 1, glm::value_ptr(draw.revealAxis));
-    glUniform1f(d.lit.revealEnd, revealEnd);
+    const LitProgram& lit = d.lit[draw.reveal < 1.0f ? 1 : 0];
+    glUseProgram(lit.name);
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(lit.color, 1, glm::value_ptr(draw.color));
+    glUniform3fv(lit.revealAxis, 1, glm::value_ptr(draw.revealAxis));
+    glUniform1f(lit.revealEnd, RevealEnd(draw));
     glBindVertexArray(at->second.vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     glDrawArrays(GL_TRIANGLES, 0, at->second.count);
@@ -386,31 +526,12 @@ void RenderDevice::DrawLitTriangles(std::span<const LitVertex> vertices) {
     const glm::mat4 identity(1.0f);
     const glm::mat3 identity3(1.0f);
     const glm::vec4 white(1.0f);
-    glUseProgram(d.lit.name);
-    glUniformMatrix4fv(d.lit.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(d.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-    glUniform4fv(d.lit.color, 1, glm::value_ptr(white));
-    glUniform1f(d.lit.revealEnd, 3.0e38f);
+    const LitProgram& lit = d.lit[0];
+    glUseProgram(lit.name);
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    glUniform4fv(lit.color, 1, glm::value_ptr(white));
     Stream(d.litBatch, vertices);
-}
-
-void RenderDevice::DrawShadows(std::span<const ShadowVertex> vertices) {
-    if (vertices.empty()) return;
-    Device& d = device();
-    glUseProgram(d.shadow.name);
-    glUniformMatrix4fv(d.shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(d.viewProjection));
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    // The discs lie just above the ground; the offset keeps them from flickering into it far away.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -4.0f);
-    Stream(d.shadowBatch, vertices);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
 }
 
 void RenderDevice::BeginOverlay(int32_t width, int32_t height) {

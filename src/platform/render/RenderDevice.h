@@ -3,8 +3,12 @@
 // the Renderer asks for. Internal to platform/render (the Renderer and Texture use it).
 //
 // One program source serves desktop GL 3.3 core and GLES 3.0: the version line is chosen when the
-// context is attached. Geometry arrives in world space for the dynamic batches (particles, shadows)
-// and in mesh space with a model matrix for meshes.
+// context is attached. Geometry arrives in world space for the dynamic batch (particles) and in mesh
+// space with a model matrix for meshes.
+//
+// Shadows: a depth-only pass draws the casters into a shadow map (a depth texture compared in the
+// shader, which GLES 3.0 has) seen from the directional light; the lit program then darkens what the
+// map says is hidden from the light, with one bilinear-filtered comparison for a soft edge.
 
 #include <cstdint>
 #include <span>
@@ -26,16 +30,13 @@ public:
         glm::vec3 normal;
         glm::vec4 color;
     };
-    // A vertex of a blob shadow: `offset` runs over -1..1 across the disc.
-    struct ShadowVertex {
-        glm::vec3 position;
-        glm::vec2 offset;
-        float opacity;
-    };
     struct Lighting {
         glm::vec3 towardsLight;  // unit
         glm::vec3 lightColor;    // colour times intensity
         glm::vec3 ambient;
+        // World to the shadow map's clip space; strength 0 draws no shadows.
+        glm::mat4 lightViewProjection{1.0f};
+        float shadowStrength = 0.0f;
     };
     struct MeshDraw {
         const Mesh* mesh = nullptr;
@@ -53,11 +54,17 @@ public:
     static void Detach();
     static bool IsAttached();
 
+    // The shadow map's edge in texels (square), fixed when the context is attached.
+    static int32_t ShadowMapSize();
+    // The depth pass into the shadow map; the draws between Begin and End are casters.
+    static void BeginShadowPass(const glm::mat4& lightViewProjection);
+    static void DrawShadowCaster(const MeshDraw& draw);
+    static void EndShadowPass();
+
     static void BeginFrame(int32_t width, int32_t height, const glm::vec4& clearColor);
     static void BeginScene(const glm::mat4& viewProjection, const Lighting& lighting);
     static void DrawMesh(const MeshDraw& draw);
     static void DrawLitTriangles(std::span<const LitVertex> vertices);
-    static void DrawShadows(std::span<const ShadowVertex> vertices);
     static void BeginOverlay(int32_t width, int32_t height);
     static void Draw2D(std::span<const Vertex2D> vertices, const Texture* texture);
     static void EndFrame();

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -20,15 +22,11 @@
 namespace fw {
 namespace {
 
-// Blob shadows: how dark a disc is under a mesh standing on the ground, how high a mesh may rise
-// before its disc has faded out, and how far the disc reaches past the mesh's footprint.
-constexpr float ShadowOpacity = 0.45f;
-constexpr float ShadowFadeHeight = 4.0f;
-constexpr float ShadowSpread = 1.5f;
-constexpr float ShadowMinRadius = 0.1f;
-// A mesh whose top is no higher than this is part of the ground and casts no disc.
-constexpr float ShadowMinTop = 0.05f;
-constexpr float ShadowLift = 0.01f;
+// The shadow map covers the ground the camera sees, out to this distance along a view ray at most.
+constexpr float ShadowReach = 45.0f;
+// How far above the covered ground a caster may stand (trees, the factory's chimney) and still be
+// inside the light's box; the box also reaches this far below the ground.
+constexpr float ShadowCasterHeight = 12.0f;
 
 constexpr glm::vec4 NoCameraColor{0.0f, 0.0f, 0.0f, 1.0f};
 
@@ -74,23 +72,60 @@ void Append2D(std::span<const Vertex2D> vertices, const Texture* texture) {
     s.batch.vertices.insert(s.batch.vertices.end(), vertices.begin(), vertices.end());
 }
 
-RenderDevice::Lighting SceneLighting() {
+// Where the view ray through a viewport point meets the ground (y = 0), no farther than ShadowReach.
+glm::vec3 GroundSeenAt(const Camera& camera, glm::vec2 viewport) {
+    const Ray ray = camera.ViewportPointToRay(viewport);
+    float distance = ShadowReach;
+    if (ray.direction.y < -1e-4f) distance = std::min(distance, -ray.origin.y / ray.direction.y);
+    return ray.origin + ray.direction * std::max(distance, 0.0f);
+}
+
+// An orthographic box along the light around the ground the camera sees. Its size is rounded up to
+// whole units and its centre moved in steps of one texel, so that the map's texels stay put on the
+// ground as the camera follows the character (otherwise the shadows' edges would crawl).
+glm::mat4 ShadowViewProjection(const Camera& camera, const glm::vec3& towardsLight) {
+    const glm::vec3 corners[4] = {GroundSeenAt(camera, {0.0f, 0.0f}), GroundSeenAt(camera, {1.0f, 0.0f}),
+                                  GroundSeenAt(camera, {1.0f, 1.0f}), GroundSeenAt(camera, {0.0f, 1.0f})};
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : corners) centre += c * 0.25f;
+    float radius = 1.0f;
+    for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius + 1.0f);
+
+    const glm::vec3 up = std::abs(towardsLight.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::mat4 orientation = glm::lookAt(glm::vec3(0.0f), -towardsLight, up);
+    const float texel = 2.0f * radius / float(RenderDevice::ShadowMapSize());
+    glm::vec3 centreInLight = glm::vec3(orientation * glm::vec4(centre, 1.0f));
+    centreInLight.x = std::floor(centreInLight.x / texel) * texel;
+    centreInLight.y = std::floor(centreInLight.y / texel) * texel;
+    // The box reaches from well above the tallest caster to below the ground, along the light.
+    const float depth = radius + ShadowCasterHeight / std::max(towardsLight.y, 0.2f);
+    const glm::mat4 projection = glm::ortho(centreInLight.x - radius, centreInLight.x + radius,
+                                            centreInLight.y - radius, centreInLight.y + radius,
+                                            -centreInLight.z - depth, -centreInLight.z + depth);
+    return projection * orientation;
+}
+
+RenderDevice::Lighting SceneLighting(const Camera& camera) {
     RenderDevice::Lighting lighting;
     if (const Light* light = Light::main()) {
         lighting.towardsLight = -light->transform().forward();
         lighting.lightColor = glm::vec3(light->color) * light->intensity;
         lighting.ambient = glm::vec3(light->ambient);
+        lighting.shadowStrength = Clamp01(light->shadowStrength);
     } else {
-        lighting.towardsLight = -(Euler(50.0f, -30.0f, 0.0f) * glm::vec3(0.0f, 0.0f, 1.0f));
+        lighting.towardsLight = -(Euler(50.0f, 30.0f, 0.0f) * glm::vec3(0.0f, 0.0f, 1.0f));
         lighting.lightColor = glm::vec3(Light::DefaultColor) * Light::DefaultIntensity;
         lighting.ambient = glm::vec3(Light::DefaultAmbient);
+        lighting.shadowStrength = Light::DefaultShadowStrength;
     }
     lighting.towardsLight = SafeNormalize(lighting.towardsLight);
+    lighting.lightViewProjection = ShadowViewProjection(camera, lighting.towardsLight);
     return lighting;
 }
 
 const Mesh* MeshOf(const MeshRenderer& renderer) {
-    const Mesh* mesh = Mesh::Find(renderer.mesh);
+    const Mesh* mesh = renderer.drawnMesh();
     if (!mesh && state().reportedMeshes.emplace(renderer.mesh).second)
         Log::Error("MeshRenderer on \"{}\": there is no mesh named \"{}\"", renderer.gameObject().name, renderer.mesh);
     return mesh;
@@ -109,23 +144,84 @@ void SetReveal(RenderDevice::MeshDraw& draw, const MeshRenderer& renderer, const
 
 bool IsKnownShader(const std::string& shader) { return shader == "lit" || shader == "wire"; }
 
-void DrawRenderers() {
+// A mesh made in code changes whenever its maker rebuilds it, so it is not kept on the GPU: it goes
+// out each frame in world space, lit, with its vertex colours (and no wire reveal).
+void StreamOwnMesh(const MeshRenderer& renderer, const Mesh& mesh, const Material& material) {
+    static std::vector<RenderDevice::LitVertex> vertices;
+    vertices.clear();
+    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (const MeshVertex& v : mesh.vertices)
+        vertices.push_back({glm::vec3(model * glm::vec4(v.position, 1.0f)), SafeNormalize(normalMatrix * v.normal),
+                            v.color * material.color});
+    RenderDevice::DrawLitTriangles(vertices);
+}
+
+// Whether a mesh's box lies wholly outside the clip volume of `viewProjection`: all eight corners
+// beyond one of its planes. Meshes off the screen (most of the scenery) then cost no draw call, which on
+// a software renderer is most of a frame's cost.
+bool OutsideView(const MeshBounds& bounds, const glm::mat4& modelViewProjection) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 local((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
+                              (corner & 4) ? bounds.max.z : bounds.min.z, 1.0f);
+        const glm::vec4 c = modelViewProjection * local;
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
+// The draw of one renderer; false when there is nothing to draw (an unknown mesh, a hidden wire, a mesh
+// outside the view of `viewProjection`).
+bool BuildDraw(const MeshRenderer& renderer, const glm::mat4& viewProjection, RenderDevice::MeshDraw& draw) {
+    const Mesh* mesh = MeshOf(renderer);
+    if (!mesh || renderer.HasOwnMesh()) return false;
+    draw.model = renderer.transform().localToWorldMatrix();
+    // Scaled to nothing (a tier's model that is not shown, an item shrunk away): no pixels to draw.
+    if (std::abs(glm::determinant(glm::mat3(draw.model))) < 1e-9f) return false;
+    if (OutsideView(mesh->bounds, viewProjection * draw.model)) return false;
+    const Material material = renderer.drawnMaterial();
+    if (!IsKnownShader(material.shader) && state().reportedShaders.emplace(material.shader).second)
+        Log::Error("MeshRenderer on \"{}\": there is no shader named \"{}\"; drawing it lit",
+                   renderer.gameObject().name, material.shader);
+    draw.mesh = mesh;
+    draw.color = material.color;
+    if (material.shader == "wire") {
+        SetReveal(draw, renderer, material);
+        if (draw.reveal <= 0.0f) return false;
+    }
+    return true;
+}
+
+// Without shadows the pass is skipped whole: on a software renderer switching to the map's framebuffer
+// and back costs a flush of the frame so far.
+void DrawShadowMap(const RenderDevice::Lighting& lighting) {
+    if (lighting.shadowStrength <= 0.0f) return;
+    RenderDevice::BeginShadowPass(lighting.lightViewProjection);
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
-        const Mesh* mesh = MeshOf(*renderer);
-        if (!mesh) continue;
-        const Material material = renderer->drawnMaterial();
-        if (!IsKnownShader(material.shader) && state().reportedShaders.emplace(material.shader).second)
-            Log::Error("MeshRenderer on \"{}\": there is no shader named \"{}\"; drawing it lit",
-                       renderer->gameObject().name, material.shader);
         RenderDevice::MeshDraw draw;
-        draw.mesh = mesh;
-        draw.model = renderer->transform().localToWorldMatrix();
-        draw.color = material.color;
-        if (material.shader == "wire") {
-            SetReveal(draw, *renderer, material);
-            if (draw.reveal <= 0.0f) continue;
+        // A mesh made in code is a road or a path on the ground: nothing for it to shade.
+        if (renderer->castShadow && !renderer->HasOwnMesh() && BuildDraw(*renderer, lighting.lightViewProjection, draw))
+            RenderDevice::DrawShadowCaster(draw);
+    }
+    RenderDevice::EndShadowPass();
+}
+
+void DrawRenderers(const glm::mat4& viewProjection) {
+    for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
+        if (renderer->HasOwnMesh()) {
+            if (const Mesh* mesh = MeshOf(*renderer)) StreamOwnMesh(*renderer, *mesh, renderer->drawnMaterial());
+            continue;
         }
-        RenderDevice::DrawMesh(draw);
+        RenderDevice::MeshDraw draw;
+        if (!BuildDraw(*renderer, viewProjection, draw)) continue;
+        if (renderer->HasOwnMesh()) StreamOwnMesh(*renderer, *draw.mesh, renderer->drawnMaterial());
+        else RenderDevice::DrawMesh(draw);
     }
 }
 
@@ -141,32 +237,6 @@ void DrawParticles() {
                 vertices.push_back({p.position + v.position * size, v.normal, p.color});
         }
     RenderDevice::DrawLitTriangles(vertices);
-}
-
-void DrawShadows() {
-    static std::vector<RenderDevice::ShadowVertex> vertices;
-    vertices.clear();
-    for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
-        if (!renderer->castShadow || !Mesh::Find(renderer->mesh)) continue;
-        if (const Material material = renderer->drawnMaterial(); material.shader == "wire" && material.WireReveal() <= 0.0f)
-            continue;
-        const MeshBounds b = renderer->worldBounds();
-        if (b.max.y <= ShadowMinTop) continue;
-        const float height = std::max(b.min.y, 0.0f);
-        const float opacity = ShadowOpacity * (1.0f - Clamp01(height / ShadowFadeHeight));
-        if (opacity <= 0.0f) continue;
-        // An ellipse over the footprint, so a long thin mesh (a wire, a plank) casts a long thin blob.
-        const glm::vec3 c(b.center().x, ShadowLift, b.center().z);
-        const float rx = std::max(0.5f * b.size().x, ShadowMinRadius) * ShadowSpread;
-        const float rz = std::max(0.5f * b.size().z, ShadowMinRadius) * ShadowSpread;
-        // Wound to face up, like the ground it lies on.
-        const RenderDevice::ShadowVertex corners[4] = {{c + glm::vec3(-rx, 0.0f, -rz), {-1.0f, -1.0f}, opacity},
-                                                       {c + glm::vec3(-rx, 0.0f, rz), {-1.0f, 1.0f}, opacity},
-                                                       {c + glm::vec3(rx, 0.0f, rz), {1.0f, 1.0f}, opacity},
-                                                       {c + glm::vec3(rx, 0.0f, -rz), {1.0f, -1.0f}, opacity}};
-        for (int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(corners[i]);
-    }
-    RenderDevice::DrawShadows(vertices);
 }
 
 void RunOverlays(int32_t width, int32_t height) {
@@ -200,12 +270,17 @@ void Renderer::RenderFrame() {
     const int32_t width = Input::screenWidth();
     const int32_t height = Input::screenHeight();
     const Camera* camera = Camera::drawing();
+    RenderDevice::Lighting lighting;
+    if (camera) {
+        lighting = SceneLighting(*camera);
+        DrawShadowMap(lighting);
+    }
     RenderDevice::BeginFrame(width, height, camera ? camera->backgroundColor : NoCameraColor);
     if (camera) {
-        RenderDevice::BeginScene(camera->projectionMatrix() * camera->worldToCameraMatrix(), SceneLighting());
-        DrawRenderers();
+        const glm::mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        RenderDevice::BeginScene(viewProjection, lighting);
+        DrawRenderers(viewProjection);
         DrawParticles();
-        DrawShadows();
     }
     RunOverlays(width, height);
     RenderDevice::EndFrame();

@@ -3,16 +3,16 @@
 //
 //   Camera          perspective view, world <-> screen projections, Camera::main()
 //   Light           the one directional light and the ambient light
-//   MeshRenderer    a built-in mesh with its own Material (shaders "lit" and "wire")
+//   MeshRenderer    a built-in mesh, or one made in code, with its own Material (shaders "lit", "wire")
 //   Mesh            the built-in low-poly meshes by name (ProceduralMesh makes them)
 //   ParticleSystem  bursts of small particles
 //   Texture         RGBA images for the overlay
 //   Renderer        this file: the frame's draw, the overlay hook and its 2D API, screenshots
 //
-// The Render stage of the frame draws the view of Camera::drawing(): every enabled MeshRenderer,
-// the blob shadows, the particles, then the overlays. It does so only while a GL context is attached
-// (the Window attaches one); without one the stage does nothing, so headless runs and tests need no
-// GL. Components never touch GL: the renderer reads their fields each frame.
+// The Render stage of the frame draws the shadow map from the light, then the view of
+// Camera::drawing(): every enabled MeshRenderer, the particles, then the overlays. It does so only
+// while a GL context is attached (the Window attaches one); without one the stage does nothing, so
+// headless runs and tests need no GL. Components never touch GL: the renderer reads their fields each frame.
 //
 // The overlay (the UI draws itself here):
 //

@@ -40,6 +40,10 @@ const Texture* Image::BuildMesh(std::vector<Vertex2D>& triangles, float) {
         AppendQuad(triangles, r.min(), r.max(), {0.0f, 0.0f}, {1.0f, 1.0f}, color);
         return texture;
     }
+    if (type == ImageType::Sliced) {
+        AppendSliced(triangles, r.min(), r.max());
+        return texture;
+    }
     const float amount = Clamp01(fillAmount);
     if (amount <= 0.0f) return texture;
     if (fillMethod == FillMethod::Radial360) {
@@ -53,6 +57,22 @@ const Texture* Image::BuildMesh(std::vector<Vertex2D>& triangles, float) {
     else uvMax[axis] = amount;
     AppendQuad(triangles, r.min() + uvMin * r.size(), r.min() + uvMax * r.size(), uvMin, uvMax, color);
     return texture;
+}
+
+void Image::AppendSliced(std::vector<Vertex2D>& triangles, glm::vec2 min, glm::vec2 max) const {
+    const glm::vec2 size = max - min;
+    const float corner = std::clamp(cornerSize, 0.0f, 0.5f * std::min(size.x, size.y));
+    // Three columns and three rows: corners, edges, middle; the middle ones sample the sprite's centre
+    // line, so they stretch without showing its corners.
+    const float xs[4] = {min.x, min.x + corner, max.x - corner, max.x};
+    const float ys[4] = {min.y, min.y + corner, max.y - corner, max.y};
+    constexpr float uvs[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column] >= xs[column + 1] || ys[row] >= ys[row + 1]) continue;
+            AppendQuad(triangles, {xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, {uvs[column], uvs[row]},
+                       {uvs[column + 1], uvs[row + 1]}, color);
+        }
 }
 
 void Image::AppendRadial(std::vector<Vertex2D>& triangles, glm::vec2 min, glm::vec2 size, float amount) const {

@@ -1,13 +1,15 @@
 #include "platform/ui/Sprites.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "platform/files/Paths.h"
 #include "platform/log/Log.h"
-#include "platform/paths/Paths.h"
 #include "platform/render/Texture.h"
 
 namespace fw {
@@ -36,12 +38,73 @@ std::unique_ptr<Texture> Read(const std::string& path) {
     return std::make_unique<Texture>(width, height, std::move(rgba));
 }
 
+// Built-in sprites are drawn at this size; bilinear sampling keeps their edges soft when scaled.
+constexpr int32_t BuiltInSize = 128;
+
+// Coverage of a pixel by a shape given its signed distance (pixels, negative inside): a one-pixel ramp.
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+using Shape = float (*)(float x, float y);  // signed distance from the pixel centre (x, y), pixels
+
+float CircleDistance(float x, float y) {
+    const float r = 0.5f * BuiltInSize;
+    return std::hypot(x - r, y - r) - (r - 1.0f);
+}
+
+float RingDistance(float x, float y) {
+    const float r = 0.5f * BuiltInSize - 1.0f;
+    const float halfWidth = 0.05f * r;
+    return std::abs(std::hypot(x - 0.5f * BuiltInSize, y - 0.5f * BuiltInSize) - (r - halfWidth)) - halfWidth;
+}
+
+// The corners' radius is the half size, less a texel so that the middle row and column are fully
+// inside: a Sliced image stretches them.
+float RoundedDistance(float x, float y) {
+    const float half = 0.5f * BuiltInSize;
+    const float radius = half - 2.0f;
+    const float dx = std::max(std::abs(x - half) - (half - 1.0f - radius), 0.0f);
+    const float dy = std::max(std::abs(y - half) - (half - 1.0f - radius), 0.0f);
+    return std::hypot(dx, dy) - radius;
+}
+
+struct BuiltIn {
+    const char* name;
+    Shape shape;
+};
+constexpr BuiltIn BuiltIns[] = {{"circle", CircleDistance}, {"ring", RingDistance}, {"rounded", RoundedDistance}};
+
+std::unique_ptr<Texture> Draw(Shape shape) {
+    std::vector<uint8_t> rgba(size_t(BuiltInSize) * BuiltInSize * 4, 255);
+    for (int32_t y = 0; y < BuiltInSize; ++y)
+        for (int32_t x = 0; x < BuiltInSize; ++x)
+            rgba[(size_t(y) * BuiltInSize + size_t(x)) * 4 + 3] =
+                uint8_t(std::lround(255.0f * Coverage(shape(float(x) + 0.5f, float(y) + 0.5f))));
+    return std::make_unique<Texture>(BuiltInSize, BuiltInSize, std::move(rgba));
+}
+
+const BuiltIn* FindBuiltIn(const std::string& name) {
+    for (const BuiltIn& b : BuiltIns)
+        if (name == b.name) return &b;
+    return nullptr;
+}
+
 }  // namespace
+
+bool Sprites::IsBuiltIn(const std::string& name) { return FindBuiltIn(name) != nullptr; }
+
+std::string Sprites::BuiltInNames() {
+    std::string names;
+    for (const BuiltIn& b : BuiltIns) names += (names.empty() ? "" : ", ") + std::string(b.name);
+    return names;
+}
 
 const Texture* Sprites::Load(const std::string& path) {
     Cache& textures = cache();
     auto found = textures.find(path);
-    if (found == textures.end()) found = textures.emplace(path, Read(path)).first;
+    if (found == textures.end()) {
+        const BuiltIn* builtIn = FindBuiltIn(path);
+        found = textures.emplace(path, builtIn ? Draw(builtIn->shape) : Read(path)).first;
+    }
     return found->second.get();
 }
 

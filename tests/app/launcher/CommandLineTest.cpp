@@ -22,7 +22,8 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
     EXPECT_EQ(defaults->autoplay, AutoplayMode::Off);
 
     const auto line = Parse({"--scene", "sandbox", "--headless", "--frames", "30", "--seed", "7", "--prefs",
-                             "/tmp/p.sqlite", "--autoplay", "--screenshot", "out.png", "--record", "run.log"});
+                             "/tmp/p.sqlite", "--autoplay", "--screenshot", "out.png", "--break-fence", "600",
+                             "--record", "run.log"});
     ASSERT_TRUE(line);
     EXPECT_EQ(line->scene, "sandbox");
     EXPECT_TRUE(line->headless);
@@ -36,6 +37,8 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
     EXPECT_EQ(Parse({"--autoplay", "idle", "--headless"})->autoplay, AutoplayMode::Idle);
     EXPECT_EQ(Parse({"--autoplay", "full"})->autoplay, AutoplayMode::Full);
     EXPECT_EQ(Parse({"--replay", "run.log"})->replay, "run.log");
+    EXPECT_EQ(line->breakFence, 600);
+    EXPECT_FALSE(defaults->breakFence);
 }
 
 TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
@@ -48,6 +51,7 @@ TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
         {{"--frames", "-3"}, "--frames takes a whole number of frames, not '-3'"},
         {{"--frames", "12x"}, "--frames takes a whole number of frames, not '12x'"},
         {{"--seed", "one"}, "--seed takes a whole number, not 'one'"},
+        {{"--break-fence", "0"}, "--break-fence takes a frame number from 1 on, not '0'"},
         {{"--windowed"}, "unknown flag '--windowed' (see --help)"},
         {{"--autoplay", "lazy"}, "--autoplay takes 'full' or 'idle', not 'lazy'"},
         {{"--replay", "run.log", "--seed", "3"},

@@ -81,6 +81,9 @@ std::vector<BrokenCase> Cases() {
          "scenes/case.json:/objects/0/overrides/0/fields/dta: ExampleItem has no such field (fields: data, model)"},
         {"overrides without a template", R"({"objects": [{"overrides": []}]})",
          "scenes/case.json:/objects/0/overrides: \"overrides\" apply to a placed template only"},
+        {"a bound call to a handler its target lacks",
+         WithComponent("Button", R"({"onClick": {"calls": [{"target": {"object": "a", "component": "Button"}, "method": "Press"}]}})"),
+         F + "/onClick/calls/0/method: Button has no handler 'Press' (it has none)"},
     };
 }
 

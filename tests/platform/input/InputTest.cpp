@@ -215,3 +215,21 @@ TEST_F(MouseAsFinger, WindowPointsScaleToDrawablePixels) {
 }
 
 }  // namespace
+
+TEST_F(InputFrames, AKeyPressIsDownForTheOneFrameAfterItAndNotForItsRepeats) {
+    auto key = [](SDL_Keycode sym, bool repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        EXPECT_FALSE(fw::SdlInput::Translate(e)) << "a key is no pointer event";
+    };
+    key(SDLK_b, false);
+    EXPECT_FALSE(Input::GetKeyDown('b')) << "not before the frame's input stage";
+    Input::Update();
+    EXPECT_TRUE(Input::GetKeyDown('b'));
+    EXPECT_FALSE(Input::GetKeyDown('c'));
+    key(SDLK_b, true);
+    Input::Update();
+    EXPECT_FALSE(Input::GetKeyDown('b')) << "holding the key is one press";
+}

@@ -38,6 +38,9 @@ protected:
         ASSERT_TRUE(fw::NavMesh::Load(std::move(result.navMesh)));
     }
 
+    // Forty agents at 8 units/s pressing on one point for eight seconds: they end side by side.
+    void Chase(fw::ObstacleAvoidanceType quality);
+
     static fw::NavMeshAgent& Spawn(const glm::vec3& position) {
         fw::GameObject& object = fw::SceneManager::ActiveScene()->CreateObject("agent");
         object.transform().SetPosition(position);
@@ -242,13 +245,25 @@ TEST_F(NavMeshAgentTest, AgentsCrossingEachOtherAllArrive) {
 
 // A chase: everyone heads for the same point and keeps pressing on it. Detour alone lets such a crowd
 // pack ever tighter; the agents must end up side by side, not inside each other, and still on the mesh.
+// Whatever the avoidance quality: the cheap ones steer worse, never into each other.
 TEST_F(NavMeshAgentTest, AgentsHeadingForOnePointStayApart) {
+    for (fw::ObstacleAvoidanceType quality :
+         {fw::ObstacleAvoidanceType::HighQualityObstacleAvoidance, fw::ObstacleAvoidanceType::LowQualityObstacleAvoidance,
+          fw::ObstacleAvoidanceType::NoObstacleAvoidance}) {
+        SCOPED_TRACE(int(quality));
+        SetUp();
+        Chase(quality);
+    }
+}
+
+void NavMeshAgentTest::Chase(fw::ObstacleAvoidanceType quality) {
     Bake();
     std::vector<fw::NavMeshAgent*> agents;
     for (int i = 0; i < 40; ++i) {
         agents.push_back(&Spawn({-8.0f + float(i % 5) * 1.2f, 0.0f, -8.0f + float(i / 5) * 1.2f}));
         agents.back()->radius = 0.4f;
         agents.back()->speed = 8.0f;
+        agents.back()->obstacleAvoidanceType = quality;
     }
     const glm::vec3 goal{6.0f, 0.0f, 6.0f};
     for (int frame = 0; frame < 60 * 8; ++frame) {
@@ -259,7 +274,9 @@ TEST_F(NavMeshAgentTest, AgentsHeadingForOnePointStayApart) {
     float closest = 1e9f;
     for (size_t i = 0; i < agents.size(); ++i) {
         const glm::vec3 p = agents[i]->transform().position();
-        EXPECT_LT(glm::distance(p, goal), 6.0f) << "agent " << i << " never came near";
+        // A cheap steering leaves the odd agent stuck further out behind the others.
+        const float near = quality == fw::ObstacleAvoidanceType::HighQualityObstacleAvoidance ? 6.0f : 7.0f;
+        EXPECT_LT(glm::distance(p, goal), near) << "agent " << i << " never came near";
         glm::vec3 onMesh;
         ASSERT_TRUE(fw::NavMesh::SamplePosition(p, 0.1f, onMesh)) << "agent " << i;
         EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(onMesh.x, onMesh.z)), 0.01f) << "agent " << i;

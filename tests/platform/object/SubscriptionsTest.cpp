@@ -26,7 +26,7 @@ public:
     void OnDisable() override { _subscriptions.Clear(); }
 
     // An operation that waits for one frame of the emitter.
-    void Wait() { _subscriptions.Add(*emitter, emitter->OnFrame, this, &Subscriber::OnFrame); }
+    void Wait() { _subscriptions.Add(emitter->OnFrame, this, &Subscriber::OnFrame); }
     void OnTick(int v) { heard.push_back("tick " + std::to_string(v)); }
     void OnFrame() {
         heard.push_back("frame");

@@ -192,3 +192,28 @@ TEST_F(RigidbodyTest, TheSameSceneRunsTheSameWayTwice) {
 
 }  // namespace
 }  // namespace fw::test
+
+namespace fw::test {
+namespace {
+
+// The world keeps each collider's body between steps; whatever changes the answer shows at once.
+TEST_F(RigidbodyTest, AColliderBelongsToTheBodyAboveItAsSoonAsItsHierarchyChanges) {
+    Physics::gravity = glm::vec3(0.0f);
+    Rigidbody& first = Object("first", {0.0f, 0.0f, 0.0f}).AddComponent<Rigidbody>();
+    Rigidbody& second = Object("second", {5.0f, 0.0f, 0.0f}).AddComponent<Rigidbody>();
+    GameObject& part = first.gameObject().CreateChild("part");
+    auto& box = part.AddComponent<BoxCollider>();
+    Engine::RunFrames(2);
+    EXPECT_EQ(box.attachedRigidbody(), &first);
+    part.transform().SetParent(&second.transform());
+    EXPECT_EQ(box.attachedRigidbody(), &second);
+    Engine::RunFrames(2);
+    EXPECT_EQ(box.attachedRigidbody(), &second);
+    DestroyImmediate(&second);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    Rigidbody& own = part.AddComponent<Rigidbody>();
+    EXPECT_EQ(box.attachedRigidbody(), &own);
+}
+
+}  // namespace
+}  // namespace fw::test

@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -81,8 +82,12 @@ protected:
     std::vector<int> _overlays;
 };
 
-TEST_P(HeadlessRender, ARedBoxStandsOnGreenGroundUnderTheSky) {
+TEST_P(HeadlessRender, ARedBoxStandsOnGreenGroundUnderTheSkyAndCastsItsShadow) {
     Box("box", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), {0.9f, 0.1f, 0.1f, 1.0f});
+    // The sun low on the right, so the shadow falls beside the box where the camera sees it.
+    auto& sun = scene().CreateObject("sun");
+    sun.transform().localRotation = fw::Euler(40.0f, 60.0f, 0.0f);
+    sun.AddComponent<fw::Light>();
     const fw::ScreenImage image = Draw();
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
@@ -95,11 +100,21 @@ TEST_P(HeadlessRender, ARedBoxStandsOnGreenGroundUnderTheSky) {
     EXPECT_NEAR(top.y, sky.y, 2.0f);
     EXPECT_NEAR(top.z, sky.z, 2.0f);
 
-    // The box's blob shadow darkens the ground beside its foot, not the ground far away.
-    const glm::vec3 besideFoot = fw::Camera::main()->WorldToScreenPoint({0.58f, 0.0f, 0.0f});
-    const glm::u8vec4 shaded = image.Pixel(int32_t(besideFoot.x), 960 - int32_t(besideFoot.y));
+    // The box's shadow: the ground where the light's ray through the middle of the box's top lands is
+    // shaded, the ground as far from the box on the sunny side is not.
+    const glm::vec3 towardsLight = -(fw::Euler(40.0f, 60.0f, 0.0f) * glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::vec3 shadowAt = glm::vec3(0.0f, 0.95f, 0.0f) - towardsLight * (0.95f / towardsLight.y);
+    const glm::vec3 sunnyAt(-shadowAt.x, 0.0f, -shadowAt.z);
+    auto groundPixel = [&](const glm::vec3& world) {
+        const glm::vec3 p = fw::Camera::main()->WorldToScreenPoint(world);
+        return image.Pixel(int32_t(p.x), 960 - int32_t(p.y));
+    };
+    const glm::u8vec4 shaded = groundPixel(shadowAt);
+    const glm::u8vec4 sunny = groundPixel(sunnyAt);
     EXPECT_TRUE(Mostly(Channel::Green, shaded));
-    EXPECT_LT(int(shaded.y) + 20, int(image.Pixel(30, 700).y));
+    EXPECT_TRUE(Mostly(Channel::Green, sunny));
+    EXPECT_LT(int(shaded.y) + 40, int(sunny.y));
+    EXPECT_NEAR(int(sunny.y), int(image.Pixel(30, 700).y), 6);
 
     const std::filesystem::path png = std::filesystem::path(testing::TempDir()) / "fw-render" / "box.png";
     std::filesystem::remove(png);

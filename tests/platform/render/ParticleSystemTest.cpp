@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/math/Math.h"
+#include "platform/object/Methods.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Random.h"
 #include "support/EngineFixture.h"
@@ -46,6 +48,20 @@ TEST_F(ParticleSystemBursts, ABurstStopsAtMaxParticlesAndLeavesGameplayRandomAlo
     EXPECT_FLOAT_EQ(fw::Random::Value(), expected);
     system.SetEnabled(false);
     EXPECT_EQ(system.particleCount(), 0);
+}
+
+TEST_F(ParticleSystemBursts, DataNamesABurstThatStartsAtTheOffsetInTheObjectsSpace) {
+    fw::ParticleSystem& system = Make();
+    system.transform().localRotation = fw::Euler(0.0f, 90.0f, 0.0f);  // its forward is the world's +x
+    system.offset = {0.0f, 0.0f, 1.2f};                              // in front of it
+    system.burstCount = 5;
+    ASSERT_TRUE(fw::Methods::Call(system, "EmitBurst"));
+    ASSERT_EQ(system.particleCount(), 5);
+    for (const auto& p : system.particles()) {
+        EXPECT_NEAR(p.position.x, 1.2f, 1e-5f);
+        EXPECT_NEAR(p.position.y, 1.0f, 1e-5f);
+        EXPECT_NEAR(p.position.z, 0.0f, 1e-5f);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/assets/AssetProblem.h"
+#include "platform/assets/SceneFile.h"
 #include "platform/log/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Sprites.h"
@@ -151,6 +153,73 @@ TEST_F(ImageGeometry, ASpriteLoadsOnceFromTheAssetFolderAndAMissingOneDrawsTheCo
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, fw::LogLevel::Error);
     EXPECT_TRUE(log.Contains("sprites/missing.png"));
+}
+
+TEST_F(ImageGeometry, ASlicedImageKeepsItsCornersAtTheirSizeAndStretchesTheMiddle) {
+    fw::Canvas& canvas = MakeCanvas();
+    fw::Image& image = ImageElement(canvas.gameObject(), "plate", {0, 0}, {400, 100});
+    image.type = ImageType::Sliced;
+    image.sprite.path = "rounded";
+    image.cornerSize = 30.0f;
+    const fw::Rect rect = image.rectTransform()->rect();
+    std::vector<Vertex2D> triangles;
+    ASSERT_NE(image.BuildMesh(triangles, 1.0f), nullptr);
+    EXPECT_EQ(triangles.size(), 9u * 6u);
+    const Coverage covered = Measure(triangles, rect);
+    EXPECT_NEAR(covered.area, 1.0f, 1e-4f);
+    EXPECT_TRUE(covered.counterClockwise);
+    // The bottom-left corner quad: 30 x 30 units showing the sprite's bottom-left quarter.
+    const Vertex2D& first = triangles[0];
+    EXPECT_EQ(first.position, rect.min());
+    EXPECT_EQ(first.uv, glm::vec2(0.0f));
+    for (const Vertex2D& v : triangles) {
+        const glm::vec2 fromMin = v.position - rect.min(), fromMax = rect.max() - v.position;
+        // Every vertex is on a rect edge or a corner line; the uv is 0, 0.5 or 1 accordingly.
+        for (int axis = 0; axis < 2; ++axis) {
+            const float uv = v.uv[axis];
+            if (fromMin[axis] < 0.01f) EXPECT_EQ(uv, 0.0f);
+            else if (fromMax[axis] < 0.01f) EXPECT_EQ(uv, 1.0f);
+            else EXPECT_EQ(uv, 0.5f);
+            EXPECT_TRUE(fromMin[axis] < 0.01f || fromMax[axis] < 0.01f || std::abs(fromMin[axis] - 30.0f) < 0.01f ||
+                        std::abs(fromMax[axis] - 30.0f) < 0.01f);
+        }
+    }
+
+    // Corners larger than half the rect shrink to meet: a pill, with no empty middle row.
+    image.cornerSize = 80.0f;
+    triangles.clear();
+    image.BuildMesh(triangles, 1.0f);
+    EXPECT_NEAR(Measure(triangles, rect).area, 1.0f, 1e-4f);
+    EXPECT_EQ(triangles.size(), 6u * 6u);
+}
+
+TEST_F(ImageGeometry, BuiltInSpritesAreDrawnInCodeAndAnUnknownNameIsAFieldProblem) {
+    const fw::Texture* circle = fw::Sprites::Load("circle");
+    const fw::Texture* ring = fw::Sprites::Load("ring");
+    ASSERT_NE(circle, nullptr);
+    ASSERT_NE(ring, nullptr);
+    const auto alpha = [](const fw::Texture& t, int32_t x, int32_t y) {
+        return t.pixels()[(size_t(y) * size_t(t.width()) + size_t(x)) * 4 + 3];
+    };
+    const int32_t n = circle->width(), mid = n / 2;
+    EXPECT_EQ(alpha(*circle, mid, mid), 255);
+    EXPECT_EQ(alpha(*circle, 0, 0), 0);
+    EXPECT_EQ(alpha(*circle, 2, mid), 255);
+    EXPECT_EQ(alpha(*ring, mid, mid), 0);  // hollow
+    EXPECT_EQ(alpha(*ring, 3, mid), 255);
+    EXPECT_EQ(alpha(*ring, n / 4, mid), 0);
+    EXPECT_TRUE(fw::Sprites::IsBuiltIn("rounded"));
+    EXPECT_FALSE(fw::Sprites::IsBuiltIn("square"));
+
+    const char* scene = R"({"kind": "scene", "objects": [{"id": "canvas", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"id": "knob", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": "ring"}}]},
+        {"id": "plate", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": "square"}}]}]}]})";
+    fw::Scene loaded("ui");
+    const fw::AssetProblems problems = fw::LoadSceneText(scene, "scenes/ui.json", loaded);
+    ASSERT_EQ(problems.size(), 1u) << fw::JoinProblems(problems);
+    EXPECT_EQ(problems[0].ToString(), "scenes/ui.json:/objects/0/children/1/components/1/fields/sprite: "
+                                      "no built-in sprite named 'square' (built-in: circle, ring, rounded)");
 }
 
 }  // namespace

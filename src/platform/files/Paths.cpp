@@ -1,4 +1,4 @@
-#include "platform/paths/Paths.h"
+#include "platform/files/Paths.h"
 
 #include <cstdlib>
 #include <system_error>

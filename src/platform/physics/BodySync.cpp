@@ -1,0 +1,291 @@
+#include "platform/physics/PhysicsWorldInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Lifecycle.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/time/Time.h"
+
+namespace fw::physics {
+namespace {
+
+// Transforms drift by rounding when written and read back through a hierarchy; a difference below this
+// is not a move.
+bool SamePose(const glm::vec3& p0, const glm::quat& r0, const glm::vec3& p1, const glm::quat& r1) {
+    return glm::all(glm::lessThan(glm::abs(p0 - p1), glm::vec3(1e-4f))) && std::abs(glm::dot(r0, r1)) > 1.0f - 1e-6f;
+}
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return SamePose(ToGlm(a.getOrigin()), ToGlm(a.getRotation()), ToGlm(b.getOrigin()), ToGlm(b.getRotation()));
+}
+
+// Per-step velocity loss `drag × dt` expressed as Bullet's damping, which scales by (1 - damping)^dt.
+float DampingOf(float drag) {
+    const float dt = Time::fixedDeltaTime();
+    const float keep = std::clamp(1.0f - std::max(drag, 0.0f) * dt, 0.0f, 1.0f);
+    return 1.0f - std::pow(keep, 1.0f / dt);
+}
+
+}  // namespace
+
+// Bodies resting on a collider that moves or leaves would otherwise sleep on in the air.
+void WakeBodiesAround(World& w, const btCollisionObject& object) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            if (body && !body->isStaticOrKinematicObject()) body->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btVector3 slack(0.05f, 0.05f, 0.05f);
+    w.broadphase.aabbTest(min - slack, max + slack, waker);
+}
+
+BodyEntry* BodyOf(const Collider& collider) {
+    Rigidbody* rb = collider.attachedRigidbody();
+    return rb ? PhysicsWorld::EntrySlot(*rb) : nullptr;
+}
+
+void PlaceMover(ColliderEntry& e) {
+    e.moving = e.body || e.isController;
+    if (e.body) {
+        e.mover = e.body;
+        return;
+    }
+    auto* controller = e.collider->GetComponentInParent<CharacterController>();
+    e.mover = controller && controller->isActiveAndEnabled() ? controller : nullptr;
+}
+
+void PlaceBounds(ColliderEntry& e) {
+    e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), e.boundsMin, e.boundsMax);
+    const btVector3 slack(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    e.boundsMin -= slack;
+    e.boundsMax += slack;
+}
+
+// 1. Colliders: shape, group and pose from the component and its transform.
+void SyncCollider(World& w, ColliderEntry& e) {
+    const WorldShape s = e.collider->Shape();
+    btCollisionObject& object = *e.object;
+    bool rebuilt = false;
+    if (!e.shape || !e.key.Matches(s)) {
+        e.shape = MakeShape(s, *e.collider);
+        e.key = ShapeKey::Of(s);
+        e.breakingThreshold = e.shape->getContactBreakingThreshold(gContactBreakingThreshold);
+        object.setCollisionShape(e.shape.get());
+        rebuilt = true;
+    }
+    e.trigger = !e.isController && e.collider->isTrigger;
+    const int group = e.isController ? GroupController : e.trigger ? GroupTrigger : e.body ? GroupAttached : GroupStatic;
+    const int32_t layer = e.collider->gameObject().layer;
+    const uint32_t layers = layer >= 0 && layer < Layers::Count ? uint32_t(1) << layer : 0;
+    const uint32_t meets = uint32_t(Layers::CollisionMask(layer));
+    // The dynamics judge a pair when it is first found: a collider that changes what it meets joins again.
+    const bool relayered = layers != e.layers || meets != e.meets;
+    if (relayered || rebuilt) {
+        e.layers = layers;
+        e.meets = meets;
+        object.setUserIndex(int(layers));
+        object.setUserIndex2(int(meets));
+        e.shape->setUserIndex(int(layers));
+        e.shape->setUserIndex2(int(meets));
+    }
+    // Most colliders stand still; comparing the plain pose first spares them the conversion.
+    const bool moved = !e.posed || s.center != e.center || s.rotation != e.rotation;
+    if (moved) {
+        if (e.group == GroupStatic) WakeBodiesAround(w, object);
+        object.setWorldTransform(PoseOf(s.center, s.rotation));
+        e.center = s.center;
+        e.rotation = s.rotation;
+        e.posed = true;
+    }
+
+    if (group != e.group || rebuilt || (relayered && !ForQueriesOnly(group))) {
+        if (e.group) w.WorldOf(e.group).removeCollisionObject(&object);
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (group == GroupTrigger || group == GroupAttached) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        object.setCollisionFlags(flags);
+        w.WorldOf(group).addCollisionObject(&object, group, MaskOf(group));
+        e.group = group;
+        PlaceBounds(e);
+    } else if (moved) {
+        if (!ForQueriesOnly(e.group)) w.WorldOf(e.group).updateSingleAabb(&object);
+        else if (!e.queryBoundsStale) {
+            e.queryBoundsStale = true;
+            w.staleQueryProxies.push_back(&e);
+        }
+        PlaceBounds(e);
+    }
+    if (moved && e.group == GroupStatic) WakeBodiesAround(w, object);
+}
+
+void SyncColliders(World& w) {
+    for (auto& e : w.colliders) SyncCollider(w, *e);
+}
+
+void PlaceStaleQueryProxies(World& w) {
+    for (ColliderEntry* e : w.staleQueryProxies) {
+        if (ForQueriesOnly(e->group)) w.queries.updateSingleAabb(e->object.get());
+        e->queryBoundsStale = false;
+    }
+    w.staleQueryProxies.clear();
+}
+
+// 2. Bodies: the compound of their solid colliders, mass and flags, then the per-step settings.
+void RebuildBody(World& w, BodyEntry& b, std::vector<BodyEntry::Child> children,
+                 std::vector<std::shared_ptr<btCollisionShape>> shapes, bool kinematic, float mass, uint32_t layers,
+                 uint32_t meets) {
+    btRigidBody& body = *b.body;
+    w.dynamics.removeRigidBody(&body);
+
+    b.layers = layers;
+    b.meets = meets;
+    body.setUserIndex(int(layers));
+    body.setUserIndex2(int(meets));
+    auto compound = std::make_unique<btCompoundShape>(true, int(children.size()));
+    compound->setUserIndex(int(layers));
+    compound->setUserIndex2(int(meets));
+    for (const auto& child : children) compound->addChildShape(child.local, child.shape);
+    body.setCollisionShape(compound.get());
+    b.compound = std::move(compound);
+    b.shapes = std::move(shapes);
+    b.children = std::move(children);
+    b.kinematic = kinematic;
+    b.mass = mass;
+
+    if (kinematic) {
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a ball of radius 0.5 when shapeless
+        if (!b.children.empty()) b.compound->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0.0f);
+    }
+    body.updateInertiaTensor();
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    int mask = kinematic ? GroupBody : (GroupStatic | GroupBody | GroupController);
+    if (b.children.empty()) mask = 0;
+    w.dynamics.addRigidBody(&body, GroupBody, mask);
+}
+
+// Whether the collider is one of the shapes of its body's compound.
+bool IsSolidChild(ColliderEntry& e, bool kinematic) {
+    if (e.trigger || e.isController) return false;
+    if (!kinematic && e.key.kind == WorldShape::Kind::Mesh) {
+        if (!e.warnedMesh)
+            Log::Warning("mesh collider on '{}' is left out of its dynamic rigid body", e.collider->gameObject().name);
+        e.warnedMesh = true;
+        return false;
+    }
+    return true;
+}
+
+// Which colliders make up each body, found once for all bodies rather than once per body.
+void GroupMembers(World& w) {
+    for (auto& b : w.bodies) b->members.clear();
+    for (auto& e : w.colliders)
+        if (e->body) e->body->members.push_back(e.get());
+}
+
+void SyncBody(World& w, BodyEntry& b) {
+    Rigidbody& rb = *b.rigidbody;
+    Transform& transform = rb.transform();
+    const glm::vec3 position = transform.position();
+    const glm::quat rotation = transform.rotation();
+    const btTransform pose = PoseOf(position, rotation);
+    const bool kinematic = rb.isKinematic;
+    const float mass = std::max(rb.mass, 1e-3f);
+
+    // Most steps leave the compound as it is: compare in place, and make the new lists only to rebuild.
+    const btTransform toBody = pose.inverse();
+    bool same = kinematic == b.kinematic && mass == b.mass;
+    size_t count = 0;
+    uint32_t layers = 0, meets = 0;
+    for (ColliderEntry* e : b.members) {
+        if (!IsSolidChild(*e, kinematic)) continue;
+        layers |= e->layers;
+        meets |= e->meets;
+        if (same && count < b.children.size()) {
+            const BodyEntry::Child& child = b.children[count];
+            same = child.index == e->index && child.shape == e->shape.get() &&
+                   SameTransform(child.local, toBody * e->object->getWorldTransform());
+        }
+        ++count;
+    }
+    if (!same || count != b.children.size() || layers != b.layers || meets != b.meets) {
+        std::vector<BodyEntry::Child> children;
+        std::vector<std::shared_ptr<btCollisionShape>> shapes;
+        for (ColliderEntry* e : b.members) {
+            if (!IsSolidChild(*e, kinematic)) continue;
+            children.push_back({e->index, e->shape.get(), toBody * e->object->getWorldTransform()});
+            shapes.push_back(e->shape);
+        }
+        RebuildBody(w, b, std::move(children), std::move(shapes), kinematic, mass, layers, meets);
+    }
+
+    btRigidBody& body = *b.body;
+    body.setGravity(rb.useGravity && !kinematic ? ToBt(Physics::gravity) : btVector3(0.0f, 0.0f, 0.0f));
+    body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+    auto keep = [&](RigidbodyConstraints flag) { return HasAny(rb.constraints, flag) ? 0.0f : 1.0f; };
+    body.setLinearFactor({keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
+                          keep(RigidbodyConstraints::FreezePositionZ)});
+    body.setAngularFactor({keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
+                           keep(RigidbodyConstraints::FreezeRotationZ)});
+
+    if (kinematic) {
+        // The step derives the kinematic velocity from the previous pose to this one.
+        body.setWorldTransform(pose);
+    } else if (!SamePose(position, rotation, b.writtenPosition, b.writtenRotation)) {
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+        b.writtenPosition = position;
+        b.writtenRotation = rotation;
+    }
+}
+
+bool PlacementsCurrent(const World& w) {
+    return w.placedMembership == w.membership && w.placedHierarchy == Lifecycle::HierarchyVersion();
+}
+
+void SyncAll(World& w) {
+    w.dynamics.setGravity(ToBt(Physics::gravity));
+    if (!PlacementsCurrent(w)) {
+        for (auto& e : w.colliders) {
+            e->body = BodyOf(*e->collider);
+            PlaceMover(*e);
+        }
+        GroupMembers(w);
+        w.placedMembership = w.membership;
+        w.placedHierarchy = Lifecycle::HierarchyVersion();
+    }
+    for (auto& e : w.colliders) SyncCollider(w, *e);
+    for (auto& b : w.bodies) SyncBody(w, *b);
+}
+
+// 3. Dynamic bodies hand their pose to their transform.
+// Their colliders are synced at once, for the step's trigger tests: nothing else moved since SyncAll.
+// (A kinematic body nested under a dynamic one follows at the next sync.)
+void WriteBack(World& w) {
+    for (auto& b : w.bodies) {
+        if (b->kinematic || !b->body->isActive()) continue;
+        const btTransform& pose = b->body->getWorldTransform();
+        Transform& transform = b->rigidbody->transform();
+        transform.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        b->writtenPosition = transform.position();
+        b->writtenRotation = transform.rotation();
+        for (ColliderEntry* e : b->members) SyncCollider(w, *e);
+    }
+}
+
+}  // namespace fw::physics

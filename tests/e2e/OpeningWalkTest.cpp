@@ -1,0 +1,91 @@
+// The opening walk on the game scene: START, then the finger held in several presses walks the
+// route round the base while the fence wire grows; lifting the finger pauses everything.
+
+#include <gtest/gtest.h>
+
+#include "support/GameSceneFixture.h"
+#include <algorithm>
+
+#include "movement/MoveBase.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+
+class SurroundLog : public fw::Behaviour {
+public:
+    int32_t count = 0;
+    void OnEnable() override { _subscriptions.Add(Main::Scripts::GamePlay::Player::PlayerController::OnWireSurround, this, &SurroundLog::OnSurround); }
+    void OnDisable() override { _subscriptions.Clear(); }
+    void OnSurround() { ++count; }
+
+private:
+    fw::Subscriptions _subscriptions;
+};
+
+class OpeningWalk : public GameSceneFixture {};
+
+}  // namespace
+
+TEST_F(OpeningWalk, HeldFingerWalksTheRouteAndEveryBarrierIsSolidAtItsEnd) {
+    LoadGame();
+    auto& log = scene().CreateObject("SurroundLog").AddComponent<SurroundLog>();
+    const glm::vec3 start = player->transform().position();
+    StartGame();
+    EXPECT_FALSE(player->GetComponent<MoveBase>()->enabled());
+    Frames(30);
+    EXPECT_NEAR(glm::length(player->transform().position() - start), 0.0f, 1e-4f) << "no finger, no walk";
+
+    Hold(100);
+    Hold(100);
+    Hold(100);
+    EXPECT_NEAR(walk->InitialProgress(), 0.345f, 1e-4f);
+    const glm::vec3 paused = player->transform().position();
+    Frames(60);
+    EXPECT_EQ(player->transform().position(), paused);
+    EXPECT_NEAR(walk->InitialProgress(), 0.345f, 1e-4f);
+
+    for (WireArea* segment : Segments()) EXPECT_TRUE(segment->blockCollider->isTrigger);
+    Hold(OpeningFrames - 300);
+    Frames(30);
+    EXPECT_EQ(log.count, 1);
+    for (WireArea* segment : Segments()) {
+        EXPECT_FALSE(segment->blockCollider->isTrigger) << segment->gameObject().name;
+        EXPECT_NEAR(segment->WireAreaData().wireData.Grow(), 0.735f, 0.01f) << segment->gameObject().name;
+    }
+    EXPECT_TRUE(player->GetComponent<MoveBase>()->enabled());
+}
+
+// Every layout of the scene: the route runs inside its ring, and each segment is laid while the player
+// walks along it (the wire manager lists the segments in walking order).
+TEST_F(OpeningWalk, EveryLayoutsRouteLaysItsSegmentsInWalkingOrder) {
+    for (int32_t layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        fw::PlayerPrefs::SetInt("LEVEL", layout);
+        LoadGame();
+        StartGame();
+        fw::ScriptedInput::Press(PressPoint);
+        Frames(1);
+        const std::vector<WireArea*> segments = Segments();
+        size_t reached = 0;
+        float farthest = 0.0f;
+        for (int32_t frame = 0; frame < OpeningFrames; ++frame) {
+            // The segment whose wire is growing now is the one the player walks beside.
+            const size_t growing = std::min(segments.size() - 1,
+                                            static_cast<size_t>(walk->InitialProgress() * float(segments.size())));
+            reached = std::max(reached, growing);
+            const glm::vec3 at = player->transform().position();
+            const glm::vec3 beside = segments[growing]->transform().position();
+            farthest = std::max(farthest, glm::length(glm::vec2(at.x - beside.x, at.z - beside.z)));
+            Frames(1);
+        }
+        // Half a segment along it, the route's inset from the fence, and the wire's lead (its progress
+        // ends at 1.035 while the walk ends at 1, so the wire runs up to 3.5 % of the route ahead); a
+        // segment out of order would be a whole segment (3 units) further.
+        EXPECT_LT(farthest, 4.5f) << "a segment grows away from the player";
+        fw::ScriptedInput::Release();
+        Frames(30);
+        EXPECT_EQ(reached, segments.size() - 1);
+        for (WireArea* segment : segments) EXPECT_FALSE(segment->blockCollider->isTrigger);
+        EXPECT_TRUE(player->GetComponent<MoveBase>()->enabled());
+    }
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The player may include resources.
+#include "resources/Item.h"
