@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
+#include "support/Requirement.h"
 
 // A rectangle on the screen in pixels, origin bottom-left.
 struct ScreenRect {
@@ -75,14 +76,14 @@ protected:
 
 // The same, in an offscreen window played as the launcher plays it for a screenshot: frames of exactly
 // 1/60 s through the window loop, the screen read back after the last one is drawn. Skips where no GL
-// context can be made.
+// context can be made (fails in CI).
 class OffscreenFixture : public SandboxFixture {
 protected:
     void SetUp() override {
         SandboxFixture::SetUp();
         fw::WindowSettings settings;
         settings.headless = true;
-        if (!_window.Open(settings)) GTEST_SKIP() << "no GL context can be made here";
+        FW_REQUIRE(_window.Open(settings), "no GL context can be made here");
     }
     void TearDown() override {
         _window.Close();

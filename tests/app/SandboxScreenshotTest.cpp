@@ -58,7 +58,7 @@ class SandboxScreenshot : public OffscreenFixture {
 protected:
     void SetUp() override {
         OffscreenFixture::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(LoadSandbox());
     }
 

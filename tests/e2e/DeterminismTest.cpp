@@ -36,9 +36,9 @@ namespace {
 #if defined(__aarch64__)
 constexpr const char* PinnedWaveHash = "1bf990a20a8e4d13";
 #else
-constexpr const char* PinnedWaveHash = "64c74475409cb1a4";
+constexpr const char* PinnedWaveHash = "0743e255cb3e7824";
 #endif
-constexpr const char* PinnedGameRunHash = "c17b99dc1e3c0569";  // the game scene, seed 7, autoplay, 1800 frames
+constexpr const char* PinnedGameRunHash = "ce55e84bd16dbc4f";  // the game scene, seed 7, autoplay, 1800 frames
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "--seed", "7",
                                                "--frames", "1800"};
