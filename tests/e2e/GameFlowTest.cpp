@@ -101,6 +101,23 @@ TEST_F(GameFlow, TheAutoplayPlayerWinsTheFirstLayoutWithARepairAnUpgradeAndTheTu
     }
 }
 
+// A player who presses START and nothing more loses every layout: no level is won by waiting. A broken
+// segment lets the enemies in, and they find the player standing where the opening walk begins.
+TEST_F(GameFlow, AnIdlePlayerLosesEveryLayout) {
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        fw::PlayerPrefs::DeleteAll();
+        fw::PlayerPrefs::SetInt(LevelManager::LevelKey, layout);
+        fw::Random::InitState(1);
+        fw::ScriptedInput::Reset();
+        fw::Input::Reset();
+        Load();
+        AutoplayPlayer idle(true, 1);
+        PlayOut(idle);
+        EXPECT_EQ(State(), GameState::OnLose) << idle.StatusLine();
+    }
+}
+
 // After a win the NEXT control loads the next layout with the next level number; after a loss RETRY
 // loads the same one with the same number. The balance carries over either way.
 TEST_F(GameFlow, NextLevelAndRetryReloadWithTheLevelNumberLayoutAndBalance) {
