@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/math/Hash.h"
+
 namespace fw {
 namespace {
 
@@ -14,15 +16,6 @@ using Json = nlohmann::json;
 constexpr const char* Format = "fencewright input log";
 
 constexpr const char* PointerKinds[] = {"down", "move", "up", "cancel", "hover"};
-
-uint64_t Fnv1a(const std::string& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= uint8_t(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 // The checksum covers the dump of everything but itself.
 std::string Checksum(const Json& content) { return fmt::format("{:016x}", Fnv1a(content.dump())); }
