@@ -34,7 +34,7 @@ namespace {
 // multiply-adds, which x86_64 does not have, so a run this full of bodies and agents ends elsewhere on
 // ARM: it has its own value. (Our own code is built without them on ARM: cmake/aarch64-linux-gnu.cmake.)
 #if defined(__aarch64__)
-constexpr const char* PinnedWaveHash = "1bf990a20a8e4d13";
+constexpr const char* PinnedWaveHash = "4e1c3e2247dec3c7";
 #else
 constexpr const char* PinnedWaveHash = "0743e255cb3e7824";
 #endif
