@@ -24,6 +24,7 @@
 #include "platform/app/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
+#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "player/PlayerController.h"
 
@@ -40,21 +41,24 @@ constexpr int32_t BurstEvery = 12;
 // At the west end of the walking targets: the enemies near it chase, the others wander.
 constexpr glm::vec3 PlayerPlace{-10.0f, 0.0f, 17.0f};
 
+// The enemies spawned here that are still alive; those that died on the fence drop out.
+std::vector<fw::Ref<EnemyController>> crowd;
+int32_t spawned = 0;
+
 std::vector<EnemyController*> LivingEnemies() {
     std::vector<EnemyController*> out;
-    for (EnemyController* enemy : fw::SceneManager::ActiveScene()->FindObjectsOfType<EnemyController>())
-        if (!enemy->HasDead()) out.push_back(enemy);
+    std::erase_if(crowd, [](const fw::Ref<EnemyController>& enemy) { return !enemy || enemy->HasDead(); });
+    for (const fw::Ref<EnemyController>& enemy : crowd) out.push_back(enemy.Get());
     return out;
 }
 
-int32_t spawned = 0;
-
 void Spawn(WaveManager& waves) {
     ++spawned;
-    fw::Instantiate(*waves.enemyPrefab, waves.GetSpawnPoint(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    fw::GameObject& enemy = fw::Instantiate(*waves.enemyPrefab, waves.GetSpawnPoint(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    crowd.emplace_back(enemy.GetComponent<EnemyController>());
 }
 
-// Bursts one living enemy at random and sends a fresh one in.
+// Bursts one living enemy at random and sends in as many as it takes to make the count again.
 void Replace(WaveManager& waves, int32_t& bursts) {
     const std::vector<EnemyController*> living = LivingEnemies();
     int32_t count = static_cast<int32_t>(living.size());

@@ -5,8 +5,8 @@
 // A copy made by Instantiate starts again from the designer fields.
 //
 // A mesh made in code (SetMesh: a road built along a path) is drawn instead of the named one, with
-// its vertex colours and no shadow; it is not a designer field, so a copy starts without it and its
-// maker builds it again.
+// its vertex colours; it is not a designer field, so a copy starts without it and its maker builds
+// it again.
 //
 // With castShadow, the mesh casts the directional light's shadow (Light.h) onto everything, itself
 // included; every lit surface receives shadows. Flat ground meshes turn it off, as nothing lies under them.

@@ -180,7 +180,7 @@ bool OutsideView(const MeshBounds& bounds, const glm::mat4& modelViewProjection)
 // outside the view of `viewProjection`).
 bool BuildDraw(const MeshRenderer& renderer, const glm::mat4& viewProjection, RenderDevice::MeshDraw& draw) {
     const Mesh* mesh = MeshOf(renderer);
-    if (!mesh || renderer.HasOwnMesh()) return false;
+    if (!mesh) return false;
     draw.model = renderer.transform().localToWorldMatrix();
     // Scaled to nothing (a tier's model that is not shown, an item shrunk away): no pixels to draw.
     if (std::abs(glm::determinant(glm::mat3(draw.model))) < 1e-9f) return false;
@@ -214,10 +214,6 @@ void DrawShadowMap(const RenderDevice::Lighting& lighting) {
 
 void DrawRenderers(const glm::mat4& viewProjection) {
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
-        if (renderer->HasOwnMesh()) {
-            if (const Mesh* mesh = MeshOf(*renderer)) StreamOwnMesh(*renderer, *mesh, renderer->drawnMaterial());
-            continue;
-        }
         RenderDevice::MeshDraw draw;
         if (!BuildDraw(*renderer, viewProjection, draw)) continue;
         if (renderer->HasOwnMesh()) StreamOwnMesh(*renderer, *draw.mesh, renderer->drawnMaterial());
