@@ -6,26 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "app/SandboxFixture.h"
 #include "core/StateManager.h"
 #include "core/UIManager.h"
 #include "enemies/EnemyController.h"
 #include "enemies/WaveManager.h"
-#include "platform/physics/Physics.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/object/Scene.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
-#include "player/PlayerWireMovement.h"
+#include "support/GameSceneFixture.h"
 #include "turret/Turret.h"
 #include "turret/TurretArea.h"
 #include "turret/TurretBullet.h"
@@ -35,124 +36,98 @@ namespace {
 
 using Main::Scripts::GamePlay::Enemy::EnemyController;
 using Main::Scripts::GamePlay::Player::PlayerController;
-using Main::Scripts::GamePlay::Player::PlayerWireMovement;
-
-// Where the finger goes down: the lower middle of the 540 x 960 screen, inside the input panel.
-constexpr glm::vec2 PressPoint{270.0f, 240.0f};
-// Further than the joystick's radius: full speed.
-constexpr float DragPixels = 100.0f;
 
 struct Spawn {
     float time;
     glm::vec3 position;
 };
 
-class TurretInPlay : public SandboxFixture {
-protected:
-    void SetUp() override {
-        SandboxFixture::SetUp();
-        fw::Physics::Reset();
-        // Enough for the turret, saved by an earlier level.
-        fw::PlayerPrefs::SetFloat("MONEY", 250.0f);
-        ASSERT_TRUE(fw::SceneManager::LoadSceneNow("game"));
-        player = PlayerController::Instance();
-        waves = WaveManager::Instance();
-        pad = scene().FindObjectOfType<TurretArea>();
-        gun = scene().FindObjectOfType<TurretController>();
-        ASSERT_TRUE(player && waves && pad && gun);
-        Frames(1);
-    }
-    void TearDown() override {
-        fw::ScriptedInput::Reset();
-        SandboxFixture::TearDown();
-        fw::Physics::Reset();
-    }
-
-    // One frame, noting every enemy and bullet that shows up and the player's lowest health in the turret.
-    void Frame() {
-        Frames(1);
-        for (EnemyController* enemy : scene().FindObjectsOfType<EnemyController>())
-            if (seen.insert(Key(enemy->Id())).second) spawns.push_back({fw::Time::time(), enemy->transform().position()});
-        for (TurretBullet* bullet : scene().FindObjectsOfType<TurretBullet>())
-            if (seen.insert(Key(bullet->Id())).second) shots.push_back(fw::Time::time());
-        if (player->IsUsingTurret()) lowestHealthInside = std::min(lowestHealthInside, player->health);
-    }
-    void Run(float seconds) {
-        const auto frames = static_cast<int32_t>(std::lround(seconds * 60.0f));
-        for (int32_t i = 0; i < frames; ++i) Frame();
-    }
-    bool Until(const std::function<bool()>& done, float limit) {
-        const auto frames = static_cast<int32_t>(std::lround(limit * 60.0f));
-        for (int32_t i = 0; i < frames && !done(); ++i) Frame();
-        return done();
-    }
-
-    void Press() {
-        fw::ScriptedInput::Press(PressPoint);
-        Frame();
-    }
-    void Lift() {
-        fw::ScriptedInput::Release();
-        Frame();
-    }
-
-    // Drags the held finger towards `target` as seen from the player until `arrived` holds or the
-    // player is within `within` units of it.
-    bool WalkTo(glm::vec3 target, float within, const std::function<bool()>& arrived = [] { return false; }) {
-        if (!fw::ScriptedInput::IsPressed()) Press();
-        return Until(
-            [&] {
-                if (arrived()) return true;
-                const glm::vec3 at = player->transform().position();
-                const glm::vec2 offset(target.x - at.x, target.z - at.z);
-                if (glm::length(offset) <= within) return true;
-                // The joystick's up is the world's +z, its right the world's +x.
-                fw::ScriptedInput::MoveTo(PressPoint + glm::normalize(offset) * DragPixels);
-                return false;
-            },
-            10.0f);
-    }
-
-    int32_t ShotsSince(float time) const {
-        return static_cast<int32_t>(std::count_if(shots.begin(), shots.end(), [&](float t) { return t >= time; }));
-    }
-    std::vector<Spawn> SpawnsBetween(float from, float to) const {
-        std::vector<Spawn> out;
-        for (const Spawn& spawn : spawns)
-            if (spawn.time >= from && spawn.time <= to) out.push_back(spawn);
-        return out;
-    }
-    fw::Camera* View() const { return fw::Camera::drawing(); }
-    fw::Camera* TurretView() const { return gun->turretCamera->GetComponent<fw::Camera>(); }
-
-    static uint64_t Key(fw::ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
-
-    PlayerController* player = nullptr;
-    WaveManager* waves = nullptr;
-    TurretArea* pad = nullptr;
-    TurretController* gun = nullptr;
-    std::set<uint64_t> seen;
+// Notes, at the end of every frame, each enemy and bullet that has shown up, and the player's lowest
+// health while it mans the turret.
+class TurretWatch : public fw::Behaviour {
+public:
     std::vector<Spawn> spawns;
     std::vector<float> shots;
     float lowestHealthInside = 1000.0f;
+
+    void LateUpdate() override {
+        fw::Scene& scene = *fw::SceneManager::ActiveScene();
+        for (EnemyController* enemy : scene.FindObjectsOfType<EnemyController>())
+            if (_seen.insert(Key(enemy->Id())).second) spawns.push_back({fw::Time::time(), enemy->transform().position()});
+        for (TurretBullet* bullet : scene.FindObjectsOfType<TurretBullet>())
+            if (_seen.insert(Key(bullet->Id())).second) shots.push_back(fw::Time::time());
+        const PlayerController* player = PlayerController::Instance();
+        if (player && player->IsUsingTurret()) lowestHealthInside = std::min(lowestHealthInside, player->health);
+    }
+
+private:
+    static uint64_t Key(fw::ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+    std::set<uint64_t> _seen;
+};
+
+class TurretInPlay : public GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        // Enough for the turret, saved by an earlier level.
+        fw::PlayerPrefs::SetFloat("MONEY", 250.0f);
+        LoadGame();
+        waves = WaveManager::Instance();
+        pad = scene().FindObjectOfType<TurretArea>();
+        gun = scene().FindObjectOfType<TurretController>();
+        ASSERT_TRUE(waves && pad && gun);
+        watch = &scene().CreateObject("TurretWatch").AddComponent<TurretWatch>();
+    }
+
+    void Run(float seconds) { Frames(static_cast<int32_t>(std::lround(seconds * 60.0f))); }
+    static bool Until(const std::function<bool()>& done, float limit) {
+        const auto frames = static_cast<int32_t>(std::lround(limit * 60.0f));
+        for (int32_t i = 0; i < frames && !done(); ++i) Frames(1);
+        return done();
+    }
+    void Press() {
+        fw::ScriptedInput::Press(PressPoint);
+        Frames(1);
+    }
+    // Walks with the finger held until the player is within `within` units of `target` or `arrived`.
+    bool WalkTo(glm::vec3 target, float within, const std::function<bool()>& arrived = [] { return false; }) {
+        return WalkTowards([target] { return target; },
+                           [&] {
+                               const glm::vec3 at = player->transform().position();
+                               return arrived() || glm::length(glm::vec2(target.x - at.x, target.z - at.z)) <= within;
+                           });
+    }
+
+    int32_t ShotsSince(float time) const {
+        return static_cast<int32_t>(
+            std::count_if(watch->shots.begin(), watch->shots.end(), [&](float t) { return t >= time; }));
+    }
+    std::vector<Spawn> SpawnsBetween(float from, float to) const {
+        std::vector<Spawn> out;
+        for (const Spawn& spawn : watch->spawns)
+            if (spawn.time >= from && spawn.time <= to) out.push_back(spawn);
+        return out;
+    }
+    static fw::Camera* View() { return fw::Camera::drawing(); }
+    fw::Camera* TurretView() const { return gun->turretCamera->GetComponent<fw::Camera>(); }
+
+    WaveManager* waves = nullptr;
+    TurretArea* pad = nullptr;
+    TurretController* gun = nullptr;
+    TurretWatch* watch = nullptr;
 };
 
 TEST_F(TurretInPlay, BoughtMannedFiredOutAndCooledDownWhileTheRegularWavesWaitAndComeAgain) {
-    TapStart();
+    StartGame();
     ASSERT_EQ(StateManager::Instance()->CurrentState(), GameState::OnStart);
-
-    // The opening walk, with the finger held until the player walks freely.
-    PlayerWireMovement& wireWalk = *player->GetComponent<PlayerWireMovement>();
-    Press();
-    ASSERT_TRUE(Until([&] { return !wireWalk.IsWalking(); }, 30.0f)) << "the opening walk never ended";
+    WalkOpeningRoute();
+    ASSERT_FALSE(walk->IsWalking()) << "the opening walk never ended";
 
     // Onto the pad, round the first deposit's far side.
     const glm::vec3 padAt = pad->transform().position();
-    // The free walk starts with a fresh press.
-    Lift();
     ASSERT_TRUE(WalkTo(glm::vec3(-6.0f, 0.0f, -1.0f), 0.5f));
     ASSERT_TRUE(WalkTo(padAt, 0.4f, [&] { return pad->IsBuying(); })) << "the pad never started the purchase";
-    Lift();
+    LiftFinger();
     ASSERT_TRUE(Until([&] { return gun->CanBeEntered(); }, 2.5f)) << "the turret never unlocked";
     EXPECT_EQ(pad->useArea->localScale, glm::vec3(TurretArea::UseAreaScale));
     EXPECT_EQ(View(), fw::Camera::main());
@@ -172,23 +147,23 @@ TEST_F(TurretInPlay, BoughtMannedFiredOutAndCooledDownWhileTheRegularWavesWaitAn
     EXPECT_EQ(ShotsSince(entered), 0) << "the finger that walked in does not fire";
 
     // A fresh press fires at once and once a second while held; a lifted finger fires nothing.
-    Lift();
+    LiftFinger();
     Press();
     Run(5.05f);
     EXPECT_EQ(ShotsSince(entered), 6);
     EXPECT_EQ(gun->content->text, "19");
-    Lift();
+    LiftFinger();
     Run(3.0f);
     EXPECT_EQ(ShotsSince(entered), 6);
     Press();
     ASSERT_TRUE(Until([&] { return !player->IsUsingTurret(); }, 20.0f)) << "the last shot never came";
     const float handedBack = fw::Time::time();
     EXPECT_EQ(ShotsSince(entered), 25);
-    EXPECT_NEAR(handedBack - shots.back(), 0.0f, 0.02f) << "handed back at the last shot";
+    EXPECT_NEAR(handedBack - watch->shots.back(), 0.0f, 0.02f) << "handed back at the last shot";
     EXPECT_EQ(gun->content->text, "0");
     EXPECT_TRUE(player->character->activeSelf());
     EXPECT_FALSE(UIManager::Instance()->aimPanel->activeSelf());
-    EXPECT_GE(lowestHealthInside, healthAtEntry) << "nothing hurts the player in the turret";
+    EXPECT_GE(watch->lowestHealthInside, healthAtEntry) << "nothing hurts the player in the turret";
     Run(0.3f);
     EXPECT_EQ(View(), fw::Camera::main());
 
@@ -203,15 +178,15 @@ TEST_F(TurretInPlay, BoughtMannedFiredOutAndCooledDownWhileTheRegularWavesWaitAn
     EXPECT_EQ(waves->waveText->text, waveText);
 
     // Out of the ring; walking in during the cooldown is refused.
-    Lift();
+    LiftFinger();
     ASSERT_TRUE(WalkTo(padAt, 0.4f));
-    Lift();
+    LiftFinger();
     Run(handedBack + 5.0f - fw::Time::time());
     ASSERT_TRUE(WalkTo(gun->transform().position(), 0.3f));
     Run(0.5f);
     EXPECT_FALSE(player->IsUsingTurret()) << "entered during the cooldown";
     ASSERT_TRUE(WalkTo(padAt, 0.4f));
-    Lift();
+    LiftFinger();
 
     // The interrupted wave comes again from its first enemy after its full delay.
     const WaveData& wave = waves->waves[static_cast<size_t>(interruptedWave)];

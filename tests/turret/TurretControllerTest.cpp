@@ -170,6 +170,22 @@ TEST_F(TurretGun, ADragSwingsTheGunByHalfItsLengthAndBackToTheMiddleOnRelease) {
     EXPECT_NEAR(gun->animator->GetFloat("vertical"), 0.0f, 0.01f);
 }
 
+TEST_F(TurretGun, EachShotShakesTheTurretsViewAndBuzzesHeavily) {
+    Buy();
+    Man();
+    fw::LogCapture lines;
+    fw::Transform& view = gun->turretCamera->transform();
+    const glm::quat still = view.localRotation;
+    Press();
+    Run(0.3f);
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(still) * view.localRotation)), 0.01f) << "shaking";
+    Run(1.0f);
+    EXPECT_EQ(lines.Count("Detected Heavy Vibration."), 2);
+    Release();
+    Run(1.0f);
+    EXPECT_LT(glm::degrees(glm::angle(glm::inverse(still) * view.localRotation)), 0.01f) << "still again";
+}
+
 TEST_F(TurretGun, TheFiringLayerBlendsInWhilePressedAndOutOnRelease) {
     Buy();
     Man();
@@ -209,24 +225,25 @@ protected:
 };
 
 TEST_F(TurretBullets, ABulletBurstsAnEnemyItTouchesAndGoesWithIt) {
-    EnemyController& enemy = SpawnEnemy(glm::vec3(-20.0f, 0.0f, 20.0f));
+    fw::Ref<EnemyController> enemy = &SpawnEnemy(glm::vec3(-20.0f, 0.0f, 20.0f));
     Frames(1);
     const float before = Money();
-    fw::Ref<TurretBullet> bullet = ShootThrough(enemy);
+    fw::Ref<TurretBullet> bullet = ShootThrough(*enemy);
     Run(0.5f);
-    EXPECT_TRUE(enemy.HasDead());
+    EXPECT_TRUE(!enemy || enemy->HasDead()) << "burst, and gone with its pieces";
     EXPECT_FALSE(bullet) << "spent on the enemy";
     Run(1.0f);
     EXPECT_EQ(Money(), before + static_cast<float>(wallet->EarnAmountFromEnemy()));
 }
 
 TEST_F(TurretBullets, AnEnemyOffTheEnemyLayerIsSparedButTheBulletIsSpentOnIt) {
-    EnemyController& enemy = SpawnEnemy(glm::vec3(-20.0f, 0.0f, 20.0f));
-    enemy.gameObject().layer = 0;
+    fw::Ref<EnemyController> enemy = &SpawnEnemy(glm::vec3(-20.0f, 0.0f, 20.0f));
+    enemy->gameObject().layer = 0;
     Frames(1);
-    fw::Ref<TurretBullet> bullet = ShootThrough(enemy);
+    fw::Ref<TurretBullet> bullet = ShootThrough(*enemy);
     Run(0.5f);
-    EXPECT_FALSE(enemy.HasDead());
+    ASSERT_TRUE(enemy);
+    EXPECT_FALSE(enemy->HasDead());
     EXPECT_FALSE(bullet);
 }
 
