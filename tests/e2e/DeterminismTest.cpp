@@ -40,7 +40,7 @@ constexpr const char* PinnedWaveHash = "0743e255cb3e7824";
 #endif
 // The game scene, seed 7, the idle autoplay player (START only), 1800 frames. Pinned again when the
 // layouts got their longer waves into the base and a broken fence segment began to let enemies in.
-constexpr const char* PinnedGameRunHash = "1755881869b235a2";
+constexpr const char* PinnedGameRunHash = "1a57d10045bcd8ca";
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};

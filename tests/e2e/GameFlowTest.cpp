@@ -124,9 +124,10 @@ TEST_F(GameFlow, NextLevelAndRetryReloadWithTheLevelNumberLayoutAndBalance) {
     AutoplayPlayer autoplay(false, 1);
     PlayOut(autoplay);
     ASSERT_EQ(State(), GameState::OnWin);
+    // The last kills' money lands a second after them.
+    Frames(90);
     const float balance = fw::PlayerPrefs::GetFloat("MONEY");
     EXPECT_GT(balance, 0.0f);
-    Frames(60);
     Tap(RectOnScreen("Canvas/WinPanel/NextButton").center());
     Frames(2);
     EXPECT_EQ(ActiveLayout(), "Level 2");
