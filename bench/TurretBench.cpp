@@ -1,9 +1,9 @@
 // bench/fw_bench_turret: the busiest moment of a level. The game scene's first layout with a regular wave
-// of 100 enemies alive, the turret bought and manned, its wave of 20 coming in front of the gun and the
+// of 100 enemies alive and 100 loose ore pieces lying in the base, the turret bought and manned, its wave of 20 coming in front of the gun and the
 // gun firing with the finger held, through all 25 shots of the use. Each frame of 1/60 s is timed on a
 // steady clock; one result line:
 //   fencewright-turret frames=.. mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. rss_mb=.. shots=.. enemies_at_start=..
-//   enemies_at_end=.. turret_wave=..
+//   enemies_at_end=.. turret_wave=.. loose_items=..
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +15,7 @@
 #include <fmt/core.h>
 
 #include "FrameStats.h"
+#include "core/DataContainer.h"
 #include "core/StateManager.h"
 #include "economy/MoneyManager.h"
 #include "enemies/EnemyController.h"
@@ -22,6 +23,7 @@
 #include "input/InputBase.h"
 #include "platform/app/Engine.h"
 #include "platform/object/Scene.h"
+#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "player/PlayerController.h"
 #include "turret/Turret.h"
@@ -34,6 +36,7 @@ using Main::Scripts::GamePlay::Enemy::EnemyController;
 using Main::Scripts::GamePlay::Player::PlayerController;
 
 constexpr int32_t RegularEnemies = 100;
+constexpr int32_t LooseItems = 100;
 // The use: the second of the entry, then 25 shots a second apart, and a little after the last.
 constexpr int32_t TimedFrames = 26 * 60;
 
@@ -64,6 +67,11 @@ int main() {
     // The regular wave, all of it out at once at the layout's spawn points.
     for (int32_t i = 0; i < RegularEnemies; ++i)
         fw::Instantiate(*waves->enemyPrefab, waves->GetSpawnPoint(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // Ore that nobody picks up, scattered over the base as the deposits throw it.
+    if (const SourceData* ore = DataContainer::Instance() ? DataContainer::Instance()->SourceLvl1() : nullptr)
+        for (int32_t i = 0; i < LooseItems; ++i)
+            fw::Instantiate(*ore->prefab, glm::vec3(fw::Random::Range(-6.0f, 6.0f), 0.5f, fw::Random::Range(-6.0f, 0.0f)),
+                            glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     // The turret bought as a player buys it: stepping on its pad with the price.
     MoneyManager& wallet = *MoneyManager::Instance();
     wallet.UpdateMoney(static_cast<float>(wallet.TurretUnlockAmount()), false);
@@ -106,9 +114,9 @@ int main() {
     std::sort(times.sorted.begin(), times.sorted.end());
 
     fmt::print("fencewright-turret frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} rss_mb={:.1f} shots={} "
-               "enemies_at_start={} enemies_at_end={} turret_wave={}\n",
+               "enemies_at_start={} enemies_at_end={} turret_wave={} loose_items={}\n",
                TimedFrames, times.mean, times.Percentile(50.0), times.Percentile(99.0), times.Max(),
-               fw::bench::PeakResidentMegabytes(), shots, enemiesAtStart, Living(scene), turretWave);
+               fw::bench::PeakResidentMegabytes(), shots, enemiesAtStart, Living(scene), turretWave, LooseItems);
     std::fflush(stdout);
     fw::Engine::Reset();
     fw::PlayerPrefs::Close();

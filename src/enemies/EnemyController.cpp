@@ -144,6 +144,8 @@ void EnemyController::Win() {
         fw::Random::Range(0.0f, 0.2f),
         [this] {
             if (animationController) animationController->PlayVictoryAnimation();
+            // A cheering enemy stands: its march towards the base ends here too.
+            _initialAnimation.Kill();
             _shouldMove = false;
             if (_agent) _agent->speed = 0.0f;
         },

@@ -38,9 +38,11 @@ constexpr const char* PinnedWaveHash = "4e1c3e2247dec3c7";
 #else
 constexpr const char* PinnedWaveHash = "0743e255cb3e7824";
 #endif
-constexpr const char* PinnedGameRunHash = "26ee617e29d5ba34";  // the game scene, seed 7, autoplay, 1800 frames
+// The game scene, seed 7, the idle autoplay player (START only), 1800 frames. Pinned again when the
+// layouts got their longer waves into the base and a broken fence segment began to let enemies in.
+constexpr const char* PinnedGameRunHash = "1a57d10045bcd8ca";
 
-const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "--seed", "7",
+const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};
 
 class Determinism : public ::testing::Test {

@@ -31,7 +31,9 @@ TEST_F(LevelEnds, TheLevelIsWonTenSecondsAfterItsLastWaveWithThePlayerAliveAndAW
     const int32_t waveCount = static_cast<int32_t>(waves->waves.size());
     ASSERT_GE(waveCount, 2);
     StartGame();
-    ASSERT_TRUE(Until([&] { return waves->WaveIndex() == waveCount; }, 120.0f));
+    // Well away from the base the waves break into, so that the player lives to see the last one.
+    player->transform().SetPosition(glm::vec3(0.0f, 0.0f, -40.0f));
+    ASSERT_TRUE(Until([&] { return waves->WaveIndex() == waveCount; }, 180.0f));
     const float last = fw::Time::time();
     EXPECT_GT(Spawned(), waveCount);
     ASSERT_TRUE(Until([&] { return log->wins > 0; }, 11.0f));

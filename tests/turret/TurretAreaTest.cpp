@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TurretFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -14,7 +16,7 @@ namespace {
 using TurretPad = TurretFixture;
 
 TEST_F(TurretPad, ShowsTheWalletsPriceAndKeepsTheTurretLockedAndHidden) {
-    EXPECT_EQ(pad->moneyText->text, "$250");
+    EXPECT_EQ(pad->moneyText->text, "$" + std::to_string(wallet->TurretUnlockAmount()));
     EXPECT_FALSE(gun->CanBeEntered());
     EXPECT_EQ(pad->modelSocket->localScale, glm::vec3(0.0f));
     EXPECT_EQ(pad->useArea->localScale, glm::vec3(0.0f));

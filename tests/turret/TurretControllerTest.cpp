@@ -71,7 +71,9 @@ TEST_F(TurretGun, HeldDownItFires25ShotsOneASecondThenHandsThePlayerBackAndCools
     Run(ended + 19.9f - fw::Time::time());
     EXPECT_FALSE(gun->CanBeEntered());
     EXPECT_EQ(Shots(), 25);
-    // The player never left the ring: when the entry opens again it takes the player in once more.
+    // The player stands in the ring (the turret wave's enemies that broke into the base may have drawn
+    // its swings): when the entry opens again it takes the player in once more.
+    StepIntoTurret();
     Run(0.2f);
     EXPECT_TRUE(player->IsUsingTurret());
     EXPECT_EQ(Label(), "25");

@@ -1,19 +1,335 @@
 #include "app/autoplay/AutoplayPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
-#include "platform/ui/Button.h"
+
+namespace {
+
+constexpr int64_t Fps = 60;
+// Where the finger goes down for the joystick: the lower middle of the screen, inside the input panel.
+glm::vec2 PressPoint() { return glm::vec2(fw::Input::screenWidth() * 0.5f, fw::Input::screenHeight() * 0.25f); }
+// Further than the joystick's radius: full speed.
+constexpr float DragPixels = 100.0f;
+// The opening walk takes 15 s of held finger; it has ended when the player stands still that long.
+constexpr int64_t OpeningHold = 15 * Fps;
+constexpr int64_t StillToEnd = Fps / 2;
+// A goal is looked at again this often, and given up after this long.
+constexpr int64_t RethinkFrames = Fps / 2;
+constexpr int64_t GiveUpFrames = 12 * Fps;
+// Standing on a pad long enough for its four instalments and the upgrade.
+constexpr int64_t PayFrames = int64_t(2.6 * Fps);
+// How long to stand in a factory's output for the spools, and how many to keep for repairs.
+constexpr int64_t CollectFrames = 2 * Fps;
+constexpr int SpoolsToKeep = 2;
+// Ore carried before it is taken to a factory.
+constexpr int OreLoad = 5;
+// Walking this long over an item without taking it up.
+constexpr int64_t PickFrames = 3 * Fps;
+// Moving less than this in a second and a half is being stuck.
+constexpr float ProgressDistance = 0.4f;
+constexpr int64_t StuckFrames = Fps * 3 / 2;
+constexpr int64_t SidestepFrames = Fps * 3 / 4;
+// How far from the base's middle a loose item is still worth walking to.
+constexpr float BaseReach = 7.0f;
+// A step back towards the base's middle from a fence segment, as a share of its distance.
+constexpr float InsideFence = 0.7f;
+// Within this of an obstacle's reach a walk bends round it.
+constexpr float AvoidMargin = 0.8f;
+
+float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+template <class List>
+std::optional<glm::vec3> Nearest(const List& places, glm::vec3 from) {
+    std::optional<glm::vec3> best;
+    for (const glm::vec3& at : places)
+        if (!best || Flat(at, from) < Flat(*best, from)) best = at;
+    return best;
+}
+
+const char* Name(bool ok) { return ok ? "yes" : "no"; }
+
+}  // namespace
+
+AutoplayPlayer::AutoplayPlayer(bool idle, uint32_t seed) : _idle(idle), _random(seed) {}
 
 void AutoplayPlayer::AfterFrame() {
-    if (_pressedStart) return;
-    fw::Scene* scene = fw::SceneManager::ActiveScene();
+    ++_frame;
+    const fw::Scene* scene = fw::SceneManager::ActiveScene();
     if (!scene) return;
-    for (fw::Button* button : scene->FindObjectsOfType<fw::Button>()) {
-        if (button->isActiveAndEnabled() && button->interactable && button->onClick.Calls("StartGame")) {
-            fw::Log::Info("autoplay: pressing '{}'", button->gameObject().name);
-            button->Press();
-            _pressedStart = true;
-            return;
-        }
+    const AutoplaySight before = std::move(_sight);
+    _sight = AutoplaySight::Of(*scene);
+    // The HUD hides at the end of the level; the status keeps what it last read.
+    if (!_sight.wave.empty()) _lastWave = _sight.wave;
+    if (!_sight.health.empty()) _lastHealth = _sight.health;
+    if (!_sight.money.empty()) _lastMoney = _sight.money;
+    if (_frame > 1) Note(before);
+    // A tap is a press in one frame and a release in the next, like a finger's.
+    if (_tapping) {
+        fw::ScriptedInput::Release();
+        _tapping = false;
+        return;
     }
+    Play();
+}
+
+void AutoplayPlayer::Play() {
+    if (_sight.ended) {
+        Lift();
+        return;
+    }
+    if (_phase == Phase::Start) {
+        if (!_sight.startControl) return;
+        fw::Log::Info("autoplay: pressing START");
+        fw::ScriptedInput::Press(*_sight.startControl);
+        _tapping = true;
+        _phase = Phase::OpeningWalk;
+        return;
+    }
+    if (_idle || !_sight.playing) return;
+    if (_phase == Phase::OpeningWalk) {
+        OpeningWalk();
+        return;
+    }
+    if (_sight.aiming) {
+        Aim();
+        return;
+    }
+    _wasAiming = false;
+    if (_goal == Goal::None || _goalFrames % RethinkFrames == 0) Choose();
+    Pursue();
+}
+
+void AutoplayPlayer::OpeningWalk() {
+    if (!fw::ScriptedInput::IsPressed()) {
+        fw::ScriptedInput::Press(PressPoint());
+        _lastPosition = _sight.player;
+        return;
+    }
+    ++_heldFrames;
+    _stillFrames = Flat(_sight.player, _lastPosition) < 0.001f ? _stillFrames + 1 : 0;
+    _lastPosition = _sight.player;
+    if (_heldFrames >= OpeningHold && _stillFrames >= StillToEnd) {
+        // The free walk starts with a fresh press.
+        Lift();
+        _phase = Phase::Free;
+    }
+}
+
+// In the turret: a fresh press fires while held; the finger's offset aims at the nearest enemy on the
+// screen, as a player's thumb would.
+void AutoplayPlayer::Aim() {
+    if (!_wasAiming) {
+        _wasAiming = true;
+        _aimFrames = 0;
+        Lift();
+        return;
+    }
+    ++_aimFrames;
+    const glm::vec2 centre(fw::Input::screenWidth() * 0.5f, fw::Input::screenHeight() * 0.5f);
+    std::optional<glm::vec2> mark;
+    for (const glm::vec2& enemy : _sight.enemiesOnScreen)
+        if (!mark || glm::length(enemy - centre) < glm::length(*mark - centre)) mark = enemy;
+    glm::vec2 offset(0.0f);
+    if (mark) offset = glm::clamp((*mark - centre) / centre, glm::vec2(-1.0f), glm::vec2(1.0f));
+    if (!fw::ScriptedInput::IsPressed()) {
+        fw::ScriptedInput::Press(PressPoint());
+        return;
+    }
+    fw::ScriptedInput::MoveTo(PressPoint() + offset * DragPixels);
+}
+
+void AutoplayPlayer::Choose() {
+    const AutoplaySight& s = _sight;
+    const glm::vec3 at = s.player;
+    const Goal previous = _goal;
+    auto set = [&](Goal goal, glm::vec3 target) {
+        if (goal != _goal || Flat(target, _target) > 0.5f) {
+            _goalFrames = 0;
+            _standFrames = 0;
+            _carriedAtGoal = Carried();
+        }
+        _goal = goal;
+        _target = target;
+    };
+    // A purchase under way is seen through.
+    if ((previous == Goal::PayFactory || previous == Goal::PayTurret || previous == Goal::PayCapacity) &&
+        _standFrames > 0 && _standFrames < PayFrames)
+        return;
+    if (previous == Goal::Repair && _goalFrames > 0 && _goalFrames < GiveUpFrames &&
+        Nearest(s.brokenFences, _target) && Flat(*Nearest(s.brokenFences, _target), _target) < 0.5f && s.spoolsCarried > 0)
+        return;
+
+    // The turret first, while there are waves to man it for; then the factory's levels; then capacity.
+    if (s.turretPad && s.turretPad->price && s.moneyAmount >= *s.turretPad->price)
+        return set(Goal::PayTurret, s.turretPad->position);
+    for (const FactorySight& factory : s.factories)
+        if (factory.pad.price && s.moneyAmount >= *factory.pad.price && !s.turretPad)
+            return set(Goal::PayFactory, factory.pad.position);
+    if (s.spoolsCarried > 0)
+        if (const auto fence = Nearest(s.brokenFences, at)) return set(Goal::Repair, *fence);
+    if (s.turret && !s.enemies.empty()) return set(Goal::Man, *s.turret);
+    if (s.capacityPad && s.capacityPad->price && s.moneyAmount >= *s.capacityPad->price && _factoryUpgrades > 0)
+        return set(Goal::PayCapacity, s.capacityPad->position);
+
+    const FactorySight* factory = nullptr;
+    for (const FactorySight& f : s.factories)
+        if (!factory || Flat(f.input, at) < Flat(factory->input, at)) factory = &f;
+    if (Carried() < _carriedAtGoal) _stackFull = false;
+    if (factory && s.oreCarried > 0 &&
+        (s.oreCarried >= OreLoad || _stackFull || previous == Goal::Deliver ||
+         (s.looseItems.empty() && s.deposits.empty())))
+        return set(Goal::Deliver, factory->input);
+    if (s.oreCarried == 0 && s.spoolsCarried < SpoolsToKeep)
+        for (const FactorySight& f : s.factories)
+            if (f.spoolsWaiting > 0) return set(Goal::Collect, f.output);
+    std::vector<glm::vec3> nearby;
+    for (const glm::vec3& item : s.looseItems)
+        if (Flat(item, glm::vec3(0.0f)) <= BaseReach) nearby.push_back(item);
+    if (const auto item = Nearest(nearby, at)) return set(Goal::Pick, *item);
+    if (const auto deposit = Nearest(s.deposits, at)) return set(Goal::Mine, *deposit);
+    if (factory && s.oreCarried > 0) return set(Goal::Deliver, factory->input);
+    set(Goal::None, at);
+}
+
+void AutoplayPlayer::Pursue() {
+    ++_goalFrames;
+    switch (_goal) {
+    case Goal::None: Lift(); break;
+    case Goal::Mine:
+        // Stand in the deposit's volume; the swing is the player's own.
+        if (WalkTo(_target, 0.8f)) ++_standFrames;
+        break;
+    case Goal::Pick:
+        // Walking over an item that stays on the ground: the stack is full.
+        if (Carried() > _carriedAtGoal) _goalFrames = 0;
+        if (_goalFrames >= PickFrames) _stackFull = true;
+        WalkTo(_target, 0.05f);
+        break;
+    case Goal::Deliver:
+        if (WalkTo(_target, 0.4f) && _sight.oreCarried == 0) _goal = Goal::None;
+        break;
+    case Goal::Collect:
+        if (WalkTo(_target, 0.4f) && (++_standFrames >= CollectFrames || _sight.spoolsCarried >= SpoolsToKeep))
+            _goal = Goal::None;
+        break;
+    case Goal::Repair: {
+        // Walked into, the segment takes over the player for the repair walk. Its volume hears the
+        // player come in, so after a try that did not take, step back inside the base and come again.
+        const glm::vec3 inside = _target * InsideFence;
+        if (_backingOff) {
+            if (WalkTo(inside, 0.3f)) _backingOff = false;
+        } else if (WalkTo(_target, 0.1f)) {
+            _backingOff = true;
+        }
+        break;
+    }
+    case Goal::PayFactory:
+    case Goal::PayTurret:
+    case Goal::PayCapacity:
+        if (WalkTo(_target, 0.3f) && ++_standFrames >= PayFrames) _goal = Goal::None;
+        break;
+    case Goal::Man: WalkTo(_target, 0.0f); break;
+    }
+    if (_goalFrames >= GiveUpFrames) _goal = Goal::None;
+}
+
+bool AutoplayPlayer::WalkTo(glm::vec3 target, float within) {
+    const glm::vec2 offset(target.x - _sight.player.x, target.z - _sight.player.z);
+    if (glm::length(offset) <= std::max(within, 0.05f)) {
+        Lift();
+        _stuckFrames = 0;
+        return true;
+    }
+    if (_sidestepFrames > 0) {
+        --_sidestepFrames;
+        Steer(_sidestep);
+        return false;
+    }
+    if (++_stuckFrames >= StuckFrames) {
+        if (Flat(_sight.player, _progressFrom) < ProgressDistance) {
+            // Out of whatever holds the player: towards the base's middle, where no fence stands,
+            // turned a little to one side or the other.
+            const glm::vec2 at(_sight.player.x, _sight.player.z);
+            const glm::vec2 inward = glm::length(at) > 0.5f ? -glm::normalize(at) : glm::normalize(offset);
+            const float side = std::uniform_int_distribution<int>(0, 1)(_random) ? 1.0f : -1.0f;
+            _sidestep = glm::normalize(inward + glm::vec2(-inward.y, inward.x) * side * 0.6f);
+            _sidestepFrames = SidestepFrames;
+            // After a repair walk the player waits for a fresh press, as after the opening walk.
+            Lift();
+            _stuckFrames = 0;
+            _progressFrom = _sight.player;
+            return false;
+        }
+        _stuckFrames = 0;
+        _progressFrom = _sight.player;
+    }
+    Steer(AroundObstacles(glm::normalize(offset), target));
+    return false;
+}
+
+// The way towards the target, bent away from what stands close in front of the player (a machine, the
+// gun), as a person walks round a table rather than into it.
+glm::vec2 AutoplayPlayer::AroundObstacles(glm::vec2 ahead, glm::vec3 target) const {
+    glm::vec2 way = ahead;
+    const glm::vec2 at(_sight.player.x, _sight.player.z);
+    for (const auto& [centre, reach] : _sight.obstacles) {
+        if (Flat(centre, target) <= reach) continue;  // the goal is at the obstacle itself
+        const glm::vec2 away = at - glm::vec2(centre.x, centre.z);
+        const float distance = glm::length(away);
+        if (distance < 0.01f || distance > reach + AvoidMargin) continue;
+        const glm::vec2 out = away / distance;
+        if (glm::dot(out, ahead) > 0.0f) continue;  // already walking away from it
+        // Slide along its edge, on the side the target lies.
+        glm::vec2 along(-out.y, out.x);
+        if (glm::dot(along, ahead) < 0.0f) along = -along;
+        const float push = 1.0f - (distance - reach) / AvoidMargin;
+        way += along * std::clamp(push, 0.0f, 1.0f) * 2.0f;
+    }
+    return glm::length(way) > 0.001f ? glm::normalize(way) : ahead;
+}
+
+// The joystick's up is the world's +z, its right the world's +x.
+void AutoplayPlayer::Steer(glm::vec2 direction) {
+    if (!fw::ScriptedInput::IsPressed()) {
+        fw::ScriptedInput::Press(PressPoint());
+        _progressFrom = _sight.player;
+        return;
+    }
+    fw::ScriptedInput::MoveTo(PressPoint() + direction * DragPixels);
+}
+
+int AutoplayPlayer::Carried() const { return _sight.oreCarried + _sight.spoolsCarried; }
+
+void AutoplayPlayer::Lift() {
+    if (fw::ScriptedInput::IsPressed()) fw::ScriptedInput::Release();
+}
+
+// What changed since the last frame that the player's own moves did.
+void AutoplayPlayer::Note(const AutoplaySight& before) {
+    if (_sight.brokenFences.size() < before.brokenFences.size()) _repairs += int(before.brokenFences.size() - _sight.brokenFences.size());
+    // A pad's price goes up (or to MAX) when its level is bought.
+    auto raised = [](const std::optional<int>& was, const std::optional<int>& now) { return was && (!now || *now > *was); };
+    for (size_t i = 0; i < std::min(before.factories.size(), _sight.factories.size()); ++i)
+        if (raised(before.factories[i].pad.price, _sight.factories[i].pad.price)) ++_factoryUpgrades;
+    if (before.capacityPad && _sight.capacityPad && raised(before.capacityPad->price, _sight.capacityPad->price))
+        ++_capacityUpgrades;
+    if (before.turretPad && !_sight.turretPad) ++_turretsBought;
+    if (_sight.aiming && !before.aiming) ++_turretUses;
+}
+
+std::string AutoplayPlayer::StatusLine() const {
+    const AutoplaySight& s = _sight;
+    return fmt::format("[{:4d} s] {} | health {} | money {} | stack {} ore {} spools | broken fences {} | "
+                       "repairs {}, factory upgrades {}, capacity upgrades {}, turret bought {}, turret uses {}",
+                       _frame / Fps, _lastWave.empty() ? "no wave yet" : _lastWave, _lastHealth,
+                       _lastMoney.empty() ? "?" : _lastMoney,
+                       s.oreCarried, s.spoolsCarried, s.brokenFences.size(), _repairs, _factoryUpgrades,
+                       _capacityUpgrades, Name(_turretsBought > 0), _turretUses);
 }

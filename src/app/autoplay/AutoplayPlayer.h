@@ -1,17 +1,88 @@
 #pragma once
-// Plays a level without a person: it watches the scene after each frame and acts as a player would.
-// For now it knows the start screen: one frame after the scene comes up it presses the control bound
-// to GameManager.StartGame.
+// Plays a level without a person, through the touch screen only: after each frame it looks at what a
+// player sees (AutoplaySight: the controls, the HUD, where the visible things stand and their labels)
+// and moves one scripted finger. It never calls gameplay code. Its choices depend only on what it
+// sees and its seed, so a run of one seed plays the same every time.
+//
+// The full player taps START, holds the finger through the opening walk, then walks with the floating
+// joystick: it mines, picks up the ore, hands it to a factory, takes spools, repairs broken fences, pays
+// for a factory level, the turret and capacity, and mans the turret, aiming at the enemies it sees. It
+// fights by letting enemies come: the swing is the player's own. The idle player taps START only.
 
 #include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/autoplay/AutoplaySight.h"
 
 class AutoplayPlayer {
 public:
+    AutoplayPlayer(bool idle, uint32_t seed);
+
     // Called after every frame.
     void AfterFrame();
+    // One line: the time, the HUD (wave, health, money), the stack, the broken fences, and what the
+    // player has done so far.
+    std::string StatusLine() const;
 
-    bool pressedStart() const { return _pressedStart; }
+    int repairs() const { return _repairs; }
+    int factoryUpgrades() const { return _factoryUpgrades; }
+    int turretUses() const { return _turretUses; }
 
 private:
-    bool _pressedStart = false;
+    enum class Phase : int32_t { Start, OpeningWalk, Free };
+    enum class Goal : int32_t { None, Mine, Pick, Deliver, Collect, Repair, PayFactory, PayTurret, PayCapacity, Man };
+
+    void Play();
+    void OpeningWalk();
+    void Aim();
+    void Choose();
+    void Pursue();
+    bool WalkTo(glm::vec3 target, float within);
+    glm::vec2 AroundObstacles(glm::vec2 ahead, glm::vec3 target) const;
+    void Steer(glm::vec2 direction);
+    void Lift();
+    int Carried() const;
+    void Note(const AutoplaySight& before);
+
+    bool _idle;
+    std::mt19937 _random;
+    Phase _phase = Phase::Start;
+    AutoplaySight _sight;
+    std::string _lastWave, _lastHealth, _lastMoney;
+    int64_t _frame = 0;
+    bool _tapping = false;
+
+    // the opening walk
+    int64_t _heldFrames = 0;
+    int64_t _stillFrames = 0;
+    glm::vec3 _lastPosition{0.0f};
+
+    // free play
+    Goal _goal = Goal::None;
+    glm::vec3 _target{0.0f};
+    int64_t _goalFrames = 0;
+    int64_t _standFrames = 0;
+    std::optional<int> _priceWhenPaying;
+    int _carriedAtGoal = 0;
+    bool _stackFull = false;
+    bool _backingOff = false;
+    // Not getting anywhere: a sidestep for a moment.
+    int64_t _stuckFrames = 0;
+    int64_t _sidestepFrames = 0;
+    glm::vec2 _sidestep{0.0f};
+    glm::vec3 _progressFrom{0.0f};
+    // in the turret
+    bool _wasAiming = false;
+    int64_t _aimFrames = 0;
+
+    // what it has done
+    int _repairs = 0;
+    int _factoryUpgrades = 0;
+    int _capacityUpgrades = 0;
+    int _turretsBought = 0;
+    int _turretUses = 0;
 };

@@ -29,7 +29,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (flag == "--headless") {
             line.headless = true;
         } else if (flag == "--autoplay") {
-            line.autoplay = true;
+            line.autoplay = AutoplayMode::Full;
+            // An optional mode: a following word that is not a flag.
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+                const std::string& mode = args[++i];
+                if (mode == "idle") line.autoplay = AutoplayMode::Idle;
+                else if (mode != "full") {
+                    error = "--autoplay takes 'full' or 'idle', not '" + mode + "'";
+                    return std::nullopt;
+                }
+            }
+        } else if (flag == "--record" || flag == "--replay") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            (flag == "--record" ? line.record : line.replay) = *v;
         } else if (flag == "--scene") {
             const std::string* v = value();
             if (!v) return std::nullopt;
@@ -78,6 +91,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    // A replay is the recorded run: its seed, scene, store and every touch come from the file.
+    if (line.replay && (line.autoplay != AutoplayMode::Off || line.seed || line.frames || line.record ||
+                        line.breakFence || line.scene != "game" || line.screenshot)) {
+        error = "--replay plays the recorded run as it was: it takes no --autoplay, --seed, --scene, --frames, "
+                "--record, --break-fence or --screenshot";
+        return std::nullopt;
+    }
     return line;
 }
 
@@ -86,13 +106,16 @@ std::string CommandLine::Usage() {
            "  --scene NAME        the scene to play (assets/scenes/NAME.json or a built-in scene)\n"
            "  --headless          no window: frames of exactly 1/60 s, as fast as possible\n"
            "  --frames N          run N frames, then exit\n"
-           "  --autoplay          press the start control once the scene is up; nothing more (the\n"
-           "                      player then stands still until the level ends or the frames run out)\n"
+           "  --autoplay [MODE]   play without a person, through the touch screen only: 'full' (the\n"
+           "                      default) plays the level to win; 'idle' presses START and nothing more.\n"
+           "                      A headless run prints a status line every 10 s of play\n"
            "  --seed S            the random seed (default 1)\n"
            "  --prefs FILE        the preference file (default: the user's data directory)\n"
            "  --validate FILE     check a scene, template or data file, print each problem, exit\n"
            "  --screenshot FILE   render the last frame offscreen and write it as a PNG\n"
-           "  --break-fence N     debug: after frame N, break the first whole fence segment (in a window,\n"
-           "                      the B key does the same at any time), so a repair can be tried\n"
+           "  --break-fence N     debug: press the B key after frame N, which breaks the first whole fence\n"
+           "                      segment (in a window, B does it at any time), so a repair can be tried\n"
+           "  --record FILE       write the run's touch log (seed, scene, store, every frame and touch)\n"
+           "  --replay FILE       play a touch log back headless, frame for frame, and print the scene hash\n"
            "  --help              this list\n";
 }

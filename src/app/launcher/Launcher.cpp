@@ -1,6 +1,7 @@
 #include "app/launcher/Launcher.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "app/autoplay/AutoplayPlayer.h"
@@ -10,11 +11,12 @@
 #include "platform/app/WindowLoop.h"
 #include "platform/assets/AssetValidation.h"
 #include "platform/assets/SceneHash.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputLog.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Random.h"
-#include "platform/input/Input.h"
 #include "platform/time/Time.h"
 #include "wires/WireDebug.h"
 
@@ -22,52 +24,90 @@ namespace {
 
 // Without --frames a headless run stops when the level ends, or after ten minutes of play at the latest.
 constexpr int MaxHeadlessFrames = 10 * 60 * 60;
+// A headless autoplay run says how it goes every ten simulated seconds.
+constexpr int StatusFrames = 10 * 60;
 
 bool LevelEnded() {
     StateManager* state = StateManager::Instance();
     return state && (state->CurrentState() == GameState::OnWin || state->CurrentState() == GameState::OnLose);
 }
 
-// The developer's fence break: at the frame given by --break-fence, or on the B key in a window.
-void BreakFenceIfAsked(const CommandLine& line, int frame) {
-    const bool atFrame = line.breakFence && frame == *line.breakFence;
-    if (atFrame || fw::Input::GetKeyDown('b'))
-        Main::Scripts::GamePlay::WireSystem::WireDebug::BreakFirstWholeSegment();
+const char* Result() {
+    StateManager* state = StateManager::Instance();
+    if (!state) return "no level";
+    switch (state->CurrentState()) {
+    case GameState::OnWin: return "won";
+    case GameState::OnLose: return "lost";
+    default: return "not ended";
+    }
 }
 
-int RunHeadless(const CommandLine& line) {
-    AutoplayPlayer autoplay;
-    const int frames = line.frames.value_or(MaxHeadlessFrames);
+// What a run has besides the scene: who plays it, and the touch log it writes or plays back.
+struct Session {
+    std::unique_ptr<AutoplayPlayer> autoplay;
+    std::optional<fw::InputLog> replayLog;
+    std::unique_ptr<fw::InputReplay> replay;
+    fw::InputLog recordLog;
+    std::unique_ptr<fw::InputRecorder> recorder;
+    int frame = 0;
+};
+
+// The developer's fence break: the B key, in a window or pressed by --break-fence after its frame. It
+// goes through the input like any key, so that a recording holds it.
+void BreakFenceIfAsked(const CommandLine& line, int frame) {
+    if (line.breakFence && frame == *line.breakFence) fw::Input::QueueKey('b');
+    if (fw::Input::GetKeyDown('b')) Main::Scripts::GamePlay::WireSystem::WireDebug::BreakFirstWholeSegment();
+}
+
+// After every frame, whatever runs it.
+void AfterFrame(const CommandLine& line, Session& session, int64_t frameMicros) {
+    ++session.frame;
+    if (session.recorder) session.recorder->AfterFrame(frameMicros);
+    if (session.autoplay) session.autoplay->AfterFrame();
+    BreakFenceIfAsked(line, session.frame);
+}
+
+int RunHeadless(const CommandLine& line, Session& session) {
+    const int frames = session.replay ? int(session.replayLog->frameMicros.size())
+                                      : line.frames.value_or(MaxHeadlessFrames);
+    const bool statusLines = session.autoplay && !line.frames;
     for (int frame = 0; frame < frames; ++frame) {
-        fw::Engine::RunFrame(fw::Time::FrameMicros60);
+        const int64_t micros = session.replay ? session.replay->BeginFrame() : fw::Time::FrameMicros60;
+        fw::Engine::RunFrame(micros);
         if (!fw::SceneManager::ActiveScene()) {
             fw::Log::Error("no scene is loaded any more");
             return 1;
         }
-        if (line.autoplay) autoplay.AfterFrame();
-        BreakFenceIfAsked(line, frame + 1);
-        if (!line.frames && LevelEnded()) return 0;
+        AfterFrame(line, session, micros);
+        if (statusLines && session.frame % StatusFrames == 0)
+            std::printf("%s\n", session.autoplay->StatusLine().c_str());
+        if (!line.frames && !session.replay && LevelEnded()) break;
     }
-    if (!line.frames) fw::Log::Info("Stopped after ten minutes of play: the level had not ended.");
+    if (statusLines) {
+        std::printf("%s\n", session.autoplay->StatusLine().c_str());
+        std::printf("result: %s after %.1f s of play\n", Result(), session.frame / 60.0);
+    }
+    if (!line.frames && !session.replay && !LevelEnded())
+        fw::Log::Info("Stopped after ten minutes of play: the level had not ended.");
     return 0;
 }
 
 // A window on the screen, or offscreen for a screenshot. Returns nullopt when no window can be opened.
-std::optional<int> RunInWindow(const CommandLine& line) {
+std::optional<int> RunInWindow(const CommandLine& line, Session& session) {
     fw::Window window;
     fw::WindowSettings settings;
     settings.headless = line.headless;
     if (!window.Open(settings)) return std::nullopt;
-    AutoplayPlayer autoplay;
     fw::WindowLoopSettings loop;
     // An offscreen run plays exactly as a headless one: frames of 1/60 s.
     loop.fixedFrames = line.headless;
     loop.frames = line.frames.value_or(line.screenshot ? 1 : -1);
     if (line.screenshot) loop.screenshot = *line.screenshot;
-    int frame = 0;
+    int64_t clockBefore = fw::Time::unscaledTimeMicros();
     loop.afterFrame = [&] {
-        if (line.autoplay) autoplay.AfterFrame();
-        BreakFenceIfAsked(line, ++frame);
+        const int64_t clock = fw::Time::unscaledTimeMicros();
+        AfterFrame(line, session, clock - clockBefore);
+        clockBefore = clock;
     };
     const bool ok = fw::RunWindowLoop(window, loop);
     window.Close();
@@ -80,6 +120,17 @@ int Validate(const std::string& file) {
     for (const fw::AssetProblem& problem : problems) std::printf("%s\n", problem.ToString().c_str());
     if (problems.empty()) std::printf("ok\n");
     return problems.empty() ? 0 : 1;
+}
+
+// A replay starts from the store its recording started from, kept in memory so that the player's own
+// store is never touched by it.
+void RestorePreferences(const fw::InputLog& log) {
+    fw::PlayerPrefs::OpenInMemory();
+    for (const fw::PreferenceEntry& entry : log.preferences) {
+        if (const auto* i = std::get_if<int32_t>(&entry.value)) fw::PlayerPrefs::SetInt(entry.key, *i);
+        else if (const auto* f = std::get_if<float>(&entry.value)) fw::PlayerPrefs::SetFloat(entry.key, *f);
+        else fw::PlayerPrefs::SetString(entry.key, std::get<std::string>(entry.value));
+    }
 }
 
 // However a run ends, the scene goes with everything its routines, tweens and delayed calls hold, and
@@ -97,37 +148,69 @@ struct RunEnd {
 
 }  // namespace
 
+const char* BuildVersion() { return FW_VERSION; }
+
 int RunGame(const CommandLine& line) {
     if (line.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
     if (line.validate) return Validate(*line.validate);
+    Session session;
+    CommandLine run = line;
+    if (line.replay) {
+        std::string error;
+        session.replayLog = fw::InputLog::Load(*line.replay, BuildVersion(), error);
+        if (!session.replayLog) {
+            fw::Log::Error("{}", error);
+            return 1;
+        }
+        run.headless = true;
+        run.scene = session.replayLog->scene;
+        run.seed = session.replayLog->seed;
+    }
     const RunEnd end;
-    fw::Random::InitState(line.seed.value_or(1));
-    if (line.prefs)
-        fw::PlayerPrefs::Open(*line.prefs);
+    fw::Random::InitState(run.seed.value_or(1));
+    if (session.replayLog) RestorePreferences(*session.replayLog);
+    else if (run.prefs) fw::PlayerPrefs::Open(*run.prefs);
 
+    if (run.record) {
+        session.recordLog.version = BuildVersion();
+        session.recordLog.seed = run.seed.value_or(1);
+        session.recordLog.scene = run.scene;
+        session.recordLog.preferences = fw::PlayerPrefs::Store().Entries();
+    }
     std::string error;
-    if (!fw::SceneManager::LoadSceneNow(line.scene, &error)) return 1;  // the loader logged why
+    if (!fw::SceneManager::LoadSceneNow(run.scene, &error)) return 1;  // the loader logged why
+
+    if (session.replayLog) session.replay = std::make_unique<fw::InputReplay>(*session.replayLog);
+    if (run.record) session.recorder = std::make_unique<fw::InputRecorder>(session.recordLog);
+    if (run.autoplay != AutoplayMode::Off)
+        session.autoplay = std::make_unique<AutoplayPlayer>(run.autoplay == AutoplayMode::Idle, run.seed.value_or(1));
 
     int code = 0;
-    if (!line.headless || line.screenshot) {
-        const std::optional<int> windowed = RunInWindow(line);
+    if (!run.headless || run.screenshot) {
+        const std::optional<int> windowed = RunInWindow(run, session);
         if (windowed) {
             code = *windowed;
-        } else if (line.screenshot) {
+        } else if (run.screenshot) {
             fw::Log::Error("no window could be opened, so no screenshot can be taken");
             code = 1;
         } else {
             fw::Log::Warning("no window could be opened: playing headless instead");
-            code = RunHeadless(line);
+            run.headless = true;
+            code = RunHeadless(run, session);
         }
     } else {
-        code = RunHeadless(line);
+        code = RunHeadless(run, session);
     }
-    // The end state of a headless run, to compare runs of one seed across builds and machines.
-    if (line.headless && code == 0)
+    session.recorder.reset();
+    if (run.record && code == 0 && !session.recordLog.Save(*run.record, error)) {
+        fw::Log::Error("{}", error);
+        code = 1;
+    }
+    // The end state, to compare runs of one seed or a recording and its replay across builds and machines.
+    if ((run.headless || run.record) && code == 0)
         if (const fw::Scene* scene = fw::SceneManager::ActiveScene())
             std::printf("scene hash %s\n", fw::SceneHash::Text(fw::SceneHash::Of(*scene)).c_str());
     return code;

@@ -5,3 +5,6 @@
 
 // Returns the process's exit code.
 int RunGame(const CommandLine& line);
+
+// The version touch logs are recorded with and replays expect.
+const char* BuildVersion();

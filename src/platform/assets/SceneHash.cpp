@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/assets/AssetWriter.h"
+#include "platform/math/Hash.h"
 
 namespace fw {
 namespace {
@@ -22,15 +23,6 @@ void Round(Json& value) {
     } else if (value.is_structured()) {
         for (Json& element : value) Round(element);
     }
-}
-
-uint64_t Fnv1a(const std::string& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= uint8_t(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ struct State {
     std::set<std::string, std::less<>> reportedAxes;
     std::string queuedKeys;  // went down since the last Input stage
     std::string keysDown;    // went down before this frame's Input stage
+    int64_t stages = 0;
+    std::function<void(const InputRecord&)> listener;
 };
 
 State& state() {
@@ -183,16 +185,40 @@ void Input::SetScreenSize(int32_t width, int32_t height) {
     state().height = std::max(height, 1);
 }
 
-void Input::QueuePointer(const PointerEvent& event) { state().queue.push_back(Queued{false, event, 0, false}); }
-
-void Input::QueueMouseButton(int32_t button, bool down) {
-    if (ValidButton(button)) state().queue.push_back(Queued{true, PointerEvent{}, button, down});
+void Input::QueuePointer(const PointerEvent& event) {
+    State& s = state();
+    s.queue.push_back(Queued{false, event, 0, false});
+    if (s.listener) s.listener(InputRecord{s.stages, InputRecord::Kind::Pointer, event, 0, false, 0});
 }
 
-void Input::QueueKey(char key) { state().queuedKeys.push_back(key); }
+void Input::QueueMouseButton(int32_t button, bool down) {
+    if (!ValidButton(button)) return;
+    State& s = state();
+    s.queue.push_back(Queued{true, PointerEvent{}, button, down});
+    if (s.listener) s.listener(InputRecord{s.stages, InputRecord::Kind::Button, PointerEvent{}, button, down, 0});
+}
+
+void Input::QueueKey(char key) {
+    State& s = state();
+    s.queuedKeys.push_back(key);
+    if (s.listener) s.listener(InputRecord{s.stages, InputRecord::Kind::Key, PointerEvent{}, 0, false, key});
+}
+
+void Input::Queue(const InputRecord& record) {
+    switch (record.kind) {
+    case InputRecord::Kind::Pointer: QueuePointer(record.pointer); break;
+    case InputRecord::Kind::Button: QueueMouseButton(record.button, record.down); break;
+    case InputRecord::Kind::Key: QueueKey(record.key); break;
+    }
+}
+
+void Input::SetListener(std::function<void(const InputRecord&)> listener) { state().listener = std::move(listener); }
+
+int64_t Input::stageCount() { return state().stages; }
 
 void Input::Update() {
     State& s = state();
+    ++s.stages;
     s.keysDown.clear();
     s.keysDown.swap(s.queuedKeys);
 
@@ -238,6 +264,8 @@ void Input::Reset() {
     s.buttons = Buttons{};
     s.queuedKeys.clear();
     s.keysDown.clear();
+    s.stages = 0;
+    s.listener = nullptr;
 }
 
 }  // namespace fw

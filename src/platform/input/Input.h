@@ -4,6 +4,7 @@
 //   Input          this facade: the frame's touches, the mouse, the pointer axes, the screen size
 //   SdlInput       turns SDL events into pointer events (the window feeds it)
 //   ScriptedInput  one finger driven by code, for tests and the autoplay player
+//   InputLog       a run's touch log (--record, --replay): the recorder and the replay
 //
 // Every source queues pointer events here. The Input stage of the frame (order 0; the UI event system
 // runs after it, at order 10) turns the events queued since the previous frame into this frame's
@@ -22,6 +23,7 @@
 // touches. Buttons 1 (right) and 2 (middle) come from a real mouse only.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -44,6 +46,17 @@ struct PointerEvent {
     Kind kind = Kind::Down;
     int64_t source = 0;  // names the contact: a screen finger, the mouse, a scripted finger
     glm::vec2 position{0.0f};
+};
+
+// One event as a source queued it, for recording a run and playing it back (platform/input/InputLog).
+struct InputRecord {
+    enum class Kind : int32_t { Pointer, Button, Key };
+    int64_t stage = 0;  // the Input stage that applies it, counted from 0 since the last Reset
+    Kind kind = Kind::Pointer;
+    PointerEvent pointer;  // Pointer
+    int32_t button = 0;    // Button: 1 or 2
+    bool down = false;     // Button
+    char key = 0;          // Key
 };
 
 class Input {
@@ -80,9 +93,17 @@ public:
     static void QueueMouseButton(int32_t button, bool down);  // buttons 1 and 2
     static void QueueKey(char key);                           // a key went down
 
+    // Queues a recorded event again as its source did.
+    static void Queue(const InputRecord& record);
+    // Hears every event as a source queues it (one listener at a time; an empty function ends it).
+    static void SetListener(std::function<void(const InputRecord&)> listener);
+    // Input stages run since the last Reset: the stage of an event queued now.
+    static int64_t stageCount();
+
     // The Input stage: builds this frame's state from the queued events.
     static void Update();
-    // Forgets every contact, queued event and button (between tests); keeps the screen size.
+    // Forgets every contact, queued event and button and the listener (between tests); keeps the
+    // screen size.
     static void Reset();
 };
 

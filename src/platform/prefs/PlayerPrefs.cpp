@@ -368,6 +368,29 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     Write(Query::Delete, [key](sqlite3_stmt* statement) { return BindText(statement, 1, key); });
 }
 
+std::vector<PreferenceEntry> PreferenceStore::Entries() const {
+    std::vector<PreferenceEntry> entries;
+    if (!_db) return entries;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, value FROM prefs ORDER BY key", -1, &rows, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            const auto* key = static_cast<const char*>(sqlite3_column_blob(rows, 0));
+            PreferenceEntry entry{std::string(key ? key : "", size_t(sqlite3_column_bytes(rows, 0))), 0};
+            switch (sqlite3_column_type(rows, 1)) {
+            case SQLITE_INTEGER: entry.value = int32_t(sqlite3_column_int(rows, 1)); break;
+            case SQLITE_FLOAT: entry.value = float(sqlite3_column_double(rows, 1)); break;
+            default: {
+                const auto* text = static_cast<const char*>(sqlite3_column_blob(rows, 1));
+                entry.value = std::string(text ? text : "", size_t(sqlite3_column_bytes(rows, 1)));
+            }
+            }
+            entries.push_back(std::move(entry));
+        }
+    }
+    sqlite3_finalize(rows);
+    return entries;
+}
+
 void PreferenceStore::DeleteAll() {
     Write(Query::DeleteAll, [](sqlite3_stmt*) { return SQLITE_OK; });
 }

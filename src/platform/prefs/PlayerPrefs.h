@@ -20,11 +20,19 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace fw {
+
+// One stored key with its value, as it was written.
+struct PreferenceEntry {
+    std::string key;
+    std::variant<int32_t, float, std::string> value;
+};
 
 class PreferenceStore {
 public:
@@ -40,6 +48,8 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     bool HasKey(std::string_view key) const;
+    // Everything stored, by key (a replay starts from the store its recording started from).
+    std::vector<PreferenceEntry> Entries() const;
 
     // writing
     void SetInt(std::string_view key, int32_t value);

@@ -19,17 +19,24 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
     EXPECT_EQ(defaults->scene, "game");
     EXPECT_FALSE(defaults->headless);
     EXPECT_FALSE(defaults->frames);
+    EXPECT_EQ(defaults->autoplay, AutoplayMode::Off);
 
     const auto line = Parse({"--scene", "sandbox", "--headless", "--frames", "30", "--seed", "7", "--prefs",
-                             "/tmp/p.sqlite", "--autoplay", "--screenshot", "out.png", "--break-fence", "600"});
+                             "/tmp/p.sqlite", "--autoplay", "--screenshot", "out.png", "--break-fence", "600",
+                             "--record", "run.log"});
     ASSERT_TRUE(line);
     EXPECT_EQ(line->scene, "sandbox");
     EXPECT_TRUE(line->headless);
-    EXPECT_TRUE(line->autoplay);
+    EXPECT_EQ(line->autoplay, AutoplayMode::Full);
+    EXPECT_EQ(line->record, "run.log");
     EXPECT_EQ(line->frames, 30);
     EXPECT_EQ(line->seed, 7u);
     EXPECT_EQ(line->prefs, "/tmp/p.sqlite");
     EXPECT_EQ(line->screenshot, "out.png");
+
+    EXPECT_EQ(Parse({"--autoplay", "idle", "--headless"})->autoplay, AutoplayMode::Idle);
+    EXPECT_EQ(Parse({"--autoplay", "full"})->autoplay, AutoplayMode::Full);
+    EXPECT_EQ(Parse({"--replay", "run.log"})->replay, "run.log");
     EXPECT_EQ(line->breakFence, 600);
     EXPECT_FALSE(defaults->breakFence);
 }
@@ -46,6 +53,10 @@ TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
         {{"--seed", "one"}, "--seed takes a whole number, not 'one'"},
         {{"--break-fence", "0"}, "--break-fence takes a frame number from 1 on, not '0'"},
         {{"--windowed"}, "unknown flag '--windowed' (see --help)"},
+        {{"--autoplay", "lazy"}, "--autoplay takes 'full' or 'idle', not 'lazy'"},
+        {{"--replay", "run.log", "--seed", "3"},
+         "--replay plays the recorded run as it was: it takes no --autoplay, --seed, --scene, --frames, --record, "
+         "--break-fence or --screenshot"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -54,12 +65,12 @@ TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
     }
 }
 
-// The help promises no more than the autoplay player does: it presses start, and moves nobody.
+// The help says what each autoplay mode does.
 TEST(CommandLineFlags, HelpSaysWhatAutoplayDoes) {
     const std::string usage = CommandLine::Usage();
     const size_t at = usage.find("  --autoplay");
     ASSERT_NE(at, std::string::npos);
     const std::string entry = usage.substr(at, usage.find("  --seed") - at);
-    EXPECT_NE(entry.find("press the start control"), std::string::npos) << entry;
-    EXPECT_EQ(entry.find("plays"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("'idle' presses START and nothing more"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("status line every 10 s"), std::string::npos) << entry;
 }

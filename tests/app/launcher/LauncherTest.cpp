@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/launcher/Launcher.h"
 #include "platform/app/Engine.h"
@@ -56,4 +58,56 @@ TEST(Launcher, AHeadlessRunFreesWhatTheScenesRoutinesTweensAndDelayedCallsHold) 
     EXPECT_EQ(fw::SceneManager::ActiveScene(), nullptr);
     EXPECT_EQ(heldAlive, 0) << "a routine's frame or a tween's callback outlived the run";
     fw::Engine::Reset();
+}
+
+namespace {
+
+// The run's printed end state.
+std::string SceneHashOf(const std::string& output) {
+    const size_t at = output.rfind("scene hash ");
+    return at == std::string::npos ? std::string() : output.substr(at + 11, 16);
+}
+
+std::string RunCapturing(const CommandLine& line, int& code) {
+    ::testing::internal::CaptureStdout();
+    code = RunGame(line);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+// A recorded autoplay run of the game scene, replayed from its touch log, ends in the same state; the
+// replay leaves the store it was recorded with alone.
+TEST(Launcher, AReplayOfARecordedAutoplayRunEndsInTheSameSceneHash) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto log = dir / "fw-launcher-replay.log";
+    const auto prefs = dir / "fw-launcher-replay.sqlite";
+    std::filesystem::remove(prefs);
+
+    CommandLine record;
+    record.headless = true;
+    record.autoplay = AutoplayMode::Full;
+    record.frames = 1800;
+    record.seed = 5;
+    record.prefs = prefs.string();
+    record.record = log.string();
+    int code = 1;
+    const std::string recorded = SceneHashOf(RunCapturing(record, code));
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(recorded.size(), 16u);
+
+    CommandLine replay;
+    replay.replay = log.string();
+    const std::string replayed = SceneHashOf(RunCapturing(replay, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(replayed, recorded);
+
+    // The same seed without those touches ends elsewhere: the hash sees what the touches did.
+    CommandLine untouched = record;
+    untouched.autoplay = AutoplayMode::Off;
+    untouched.record.reset();
+    std::filesystem::remove(prefs);
+    EXPECT_NE(SceneHashOf(RunCapturing(untouched, code)), recorded);
+    std::filesystem::remove(log);
+    std::filesystem::remove(prefs);
 }

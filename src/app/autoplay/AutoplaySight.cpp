@@ -1,0 +1,153 @@
+#include "app/autoplay/AutoplaySight.h"
+
+#include <charconv>
+
+#include "core/UIManager.h"
+#include "economy/CapacityUpgrade.h"
+#include "economy/FactorieUpgrade.h"
+#include "economy/MoneyManager.h"
+#include "enemies/EnemyController.h"
+#include "enemies/WaveManager.h"
+#include "platform/object/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "resources/Factorie.h"
+#include "resources/MineArea.h"
+#include "resources/Source.h"
+#include "turret/TurretArea.h"
+#include "turret/TurretController.h"
+#include "wires/WireArea.h"
+
+namespace {
+
+using Main::Scripts::GamePlay::CapacityUpgrade::CapacityUpgrade;
+using Main::Scripts::GamePlay::Enemy::EnemyController;
+using Main::Scripts::GamePlay::MineSystem::MineArea;
+using Main::Scripts::GamePlay::Player::PlayerController;
+using Main::Scripts::GamePlay::SourceSystem::Source;
+using Main::Scripts::GamePlay::WireSystem::WireArea;
+
+// Below this a scaled-away thing (a depleted deposit, a whole fence's badge) is out of sight.
+constexpr float VisibleScale = 0.5f;
+// Labels sit on world-space canvases of a small scale; one scaled to nothing is gone.
+constexpr float ScaledAway = 1e-6f;
+// Spools within this of an output's middle lie in it.
+constexpr float OutputReach = 1.6f;
+// How far round a factory's machine and the turret's gun a walk must keep.
+constexpr float MachineReach = 2.2f;
+constexpr float GunReach = 0.9f;
+
+bool Shows(const fw::GameObject* object) { return object && object->activeInHierarchy(); }
+
+// A label as it reads on the screen: nothing when it is hidden or scaled away.
+std::string Label(const fw::Ref<fw::Text>& text) {
+    const fw::Text* label = text.Get();
+    const bool readable = label && label->gameObject().activeInHierarchy() &&
+                          label->transform().lossyScale().x > ScaledAway;
+    return readable ? label->text : std::string();
+}
+
+// The first whole number in a label ("$150", "% 87"), if any.
+std::optional<int> NumberIn(const std::string& label) {
+    const size_t at = label.find_first_of("0123456789");
+    if (at == std::string::npos) return std::nullopt;
+    int value = 0;
+    std::from_chars(label.data() + at, label.data() + label.size(), value);
+    return value;
+}
+
+std::optional<int> Price(const fw::Ref<fw::Text>& text) {
+    const std::string label = Label(text);
+    if (label.empty() || label.find("MAX") != std::string::npos) return std::nullopt;
+    return NumberIn(label);
+}
+
+bool Carried(const fw::Transform& item, const fw::Transform* socket) {
+    for (const fw::Transform* t = item.parent(); t; t = t->parent())
+        if (t == socket) return true;
+    return false;
+}
+
+}  // namespace
+
+AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
+    AutoplaySight sight;
+    if (UIManager* ui = UIManager::Instance()) {
+        sight.playing = Shows(ui->mainPanel.Get());
+        sight.aiming = Shows(ui->aimPanel.Get());
+        sight.ended = Shows(ui->winPanel.Get()) || Shows(ui->losePanel.Get());
+    }
+    for (fw::Button* button : scene.FindObjectsOfType<fw::Button>()) {
+        if (!button->isActiveAndEnabled() || !button->interactable || !button->onClick.Calls("StartGame")) continue;
+        const auto corners = button->GetComponent<fw::RectTransform>()->GetWorldCorners();
+        sight.startControl = glm::vec2(corners[0] + corners[2]) / 2.0f;
+    }
+    if (WaveManager* waves = WaveManager::Instance()) sight.wave = Label(waves->waveText);
+    if (MoneyManager* wallet = MoneyManager::Instance()) {
+        sight.money = Label(wallet->moneyText);
+        sight.moneyAmount = NumberIn(sight.money).value_or(0);
+    }
+    const PlayerController* player = PlayerController::Instance();
+    const fw::Transform* socket = player ? player->stackSocket.Get() : nullptr;
+    if (player) {
+        sight.health = Label(player->healthText);
+        sight.player = player->transform().position();
+    }
+
+    for (Source* item : scene.FindObjectsOfType<Source>()) {
+        const fw::Transform& at = item->transform();
+        const bool spool = item->gameObject().name.starts_with("Wire");
+        if (Carried(at, socket)) {
+            (spool ? sight.spoolsCarried : sight.oreCarried) += 1;
+        } else if (!at.parent()) {
+            sight.looseItems.push_back(at.position());
+        }
+    }
+    for (MineArea* mine : scene.FindObjectsOfType<MineArea>())
+        if (mine->model && mine->model->lossyScale().y >= VisibleScale) sight.deposits.push_back(mine->transform().position());
+    for (FactorieUpgrade* pad : scene.FindObjectsOfType<FactorieUpgrade>()) {
+        Factorie* factory = pad->factorie.Get();
+        if (!factory || !factory->input || !factory->output) continue;
+        FactorySight seen;
+        seen.input = factory->input->transform().position();
+        seen.output = factory->output->transform().position();
+        for (Source* item : scene.FindObjectsOfType<Source>()) {
+            const glm::vec3 at = item->transform().position();
+            if (!Carried(item->transform(), socket) && item->transform().parent() &&
+                glm::length(glm::vec2(at.x - seen.output.x, at.z - seen.output.z)) <= OutputReach)
+                ++seen.spoolsWaiting;
+        }
+        seen.pad = PadSight{pad->transform().position(), Price(pad->moneyText)};
+        sight.obstacles.emplace_back(factory->transform().position(), MachineReach);
+        sight.factories.push_back(seen);
+    }
+    if (CapacityUpgrade* pad = scene.FindObjectOfType<CapacityUpgrade>())
+        sight.capacityPad = PadSight{pad->transform().position(), Price(pad->moneyText)};
+    for (WireArea* fence : scene.FindObjectsOfType<WireArea>())
+        if (Shows(fence->canvas.Get()) && fence->canvas->transform().lossyScale().x > ScaledAway)
+            sight.brokenFences.push_back(fence->transform().position());
+
+    const fw::Camera* view = fw::Camera::drawing();
+    for (EnemyController* enemy : scene.FindObjectsOfType<EnemyController>()) {
+        const glm::vec3 at = enemy->transform().position();
+        sight.enemies.push_back(at);
+        if (view) {
+            const glm::vec3 screen = view->WorldToScreenPoint(at);
+            if (screen.z > 0.0f) sight.enemiesOnScreen.push_back(glm::vec2(screen));
+        }
+    }
+    if (TurretArea* pad = scene.FindObjectOfType<TurretArea>()) {
+        const std::optional<int> price = Price(pad->moneyText);
+        if (price) sight.turretPad = PadSight{pad->transform().position(), price};
+        // The gun stands ready once its price is gone, its ring shows and it has shots to fire.
+        TurretController* gun = pad->turretController.Get();
+        if (gun) sight.obstacles.emplace_back(gun->transform().position(), GunReach);
+        const bool ringShows = pad->useArea && pad->useArea->lossyScale().x >= VisibleScale;
+        if (gun && !price && ringShows && NumberIn(Label(gun->content)).value_or(0) > 0)
+            sight.turret = gun->transform().position();
+    }
+    return sight;
+}

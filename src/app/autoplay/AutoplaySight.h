@@ -1,0 +1,58 @@
+#pragma once
+// What the autoplay player sees after a frame, read the way a person reads the screen: where the
+// visible things stand (the player, deposits, loose items, the factories' volumes and pads, broken
+// fence segments with their badges, enemies, the turret), the labels on them and the HUD. Objects
+// are recognised by what they are; nothing is asked of their gameplay state.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace fw {
+class Scene;
+}
+
+// A pad that takes money: where to stand, and the price on its label (none when it reads "MAX").
+struct PadSight {
+    glm::vec3 position{0.0f};
+    std::optional<int> price;
+};
+
+struct FactorySight {
+    glm::vec3 input{0.0f};   // where ore is handed in
+    glm::vec3 output{0.0f};  // where the spools come out
+    int spoolsWaiting = 0;   // spools lying in the output
+    PadSight pad;
+};
+
+struct AutoplaySight {
+    // the screens
+    std::optional<glm::vec2> startControl;  // on the screen, in pixels, when the start screen shows
+    bool playing = false;                   // the in-game HUD shows
+    bool ended = false;                     // the win or lose panel shows
+    bool aiming = false;                    // the turret's crosshair shows
+    // the HUD
+    std::string wave;
+    std::string health;
+    std::string money;
+    int moneyAmount = 0;
+    // the level
+    glm::vec3 player{0.0f};
+    int oreCarried = 0;
+    int spoolsCarried = 0;
+    std::vector<glm::vec3> deposits;  // those that stand full size
+    std::vector<glm::vec3> looseItems;
+    std::vector<FactorySight> factories;
+    std::optional<PadSight> capacityPad;
+    std::vector<glm::vec3> brokenFences;
+    std::vector<glm::vec3> enemies;
+    std::vector<glm::vec2> enemiesOnScreen;
+    std::optional<PadSight> turretPad;  // while the turret is not bought
+    std::optional<glm::vec3> turret;    // once it stands ready to be manned
+    // What stands in the way of a walk: the middle and the reach of the factories' machines and the gun.
+    std::vector<std::pair<glm::vec3, float>> obstacles;
+
+    static AutoplaySight Of(const fw::Scene& scene);
+};

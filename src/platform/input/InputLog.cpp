@@ -1,0 +1,182 @@
+#include "platform/input/InputLog.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Hash.h"
+
+namespace fw {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* Format = "fencewright input log";
+
+constexpr const char* PointerKinds[] = {"down", "move", "up", "cancel", "hover"};
+
+// The checksum covers the dump of everything but itself.
+std::string Checksum(const Json& content) { return fmt::format("{:016x}", Fnv1a(content.dump())); }
+
+Json PreferenceJson(const PreferenceEntry& entry) {
+    if (const auto* i = std::get_if<int32_t>(&entry.value)) return Json::array({entry.key, "int", *i});
+    if (const auto* f = std::get_if<float>(&entry.value)) return Json::array({entry.key, "float", *f});
+    return Json::array({entry.key, "string", std::get<std::string>(entry.value)});
+}
+
+Json EventJson(const InputRecord& record) {
+    switch (record.kind) {
+    case InputRecord::Kind::Pointer:
+        return Json::array({record.stage, PointerKinds[size_t(record.pointer.kind)], record.pointer.source,
+                            record.pointer.position.x, record.pointer.position.y});
+    case InputRecord::Kind::Button: return Json::array({record.stage, "button", record.button, record.down});
+    case InputRecord::Kind::Key: return Json::array({record.stage, "key", std::string(1, record.key)});
+    }
+    return Json();
+}
+
+PreferenceEntry ReadPreference(const Json& row) {
+    const std::string& type = row.at(1).get_ref<const std::string&>();
+    PreferenceEntry entry{row.at(0).get<std::string>(), 0};
+    if (type == "int") entry.value = row.at(2).get<int32_t>();
+    else if (type == "float") entry.value = row.at(2).get<float>();
+    else if (type == "string") entry.value = row.at(2).get<std::string>();
+    else throw std::invalid_argument("a preference of unknown type '" + type + "'");
+    return entry;
+}
+
+InputRecord ReadEvent(const Json& row) {
+    InputRecord record;
+    record.stage = row.at(0).get<int64_t>();
+    const std::string& kind = row.at(1).get_ref<const std::string&>();
+    if (kind == "button") {
+        record.kind = InputRecord::Kind::Button;
+        record.button = row.at(2).get<int32_t>();
+        record.down = row.at(3).get<bool>();
+    } else if (kind == "key") {
+        record.kind = InputRecord::Kind::Key;
+        const std::string key = row.at(2).get<std::string>();
+        if (key.size() != 1) throw std::invalid_argument("a key event without one key");
+        record.key = key[0];
+    } else {
+        record.kind = InputRecord::Kind::Pointer;
+        size_t k = 0;
+        while (k < std::size(PointerKinds) && kind != PointerKinds[k]) ++k;
+        if (k == std::size(PointerKinds)) throw std::invalid_argument("an event of unknown kind '" + kind + "'");
+        record.pointer = PointerEvent{PointerEvent::Kind(k), row.at(2).get<int64_t>(),
+                                      glm::vec2(row.at(3).get<float>(), row.at(4).get<float>())};
+    }
+    return record;
+}
+
+}  // namespace
+
+bool InputLog::Save(const std::filesystem::path& file, std::string& error) const {
+    Json content;
+    content["format"] = Format;
+    content["formatVersion"] = FormatVersion;
+    content["version"] = version;
+    content["seed"] = seed;
+    content["scene"] = scene;
+    content["preferences"] = Json::array();
+    for (const PreferenceEntry& entry : preferences) content["preferences"].push_back(PreferenceJson(entry));
+    // Frames of one length come in long runs (all of them, in a headless run).
+    Json frames = Json::array();
+    for (const int64_t micros : frameMicros) {
+        if (!frames.empty() && frames.back()[0].get<int64_t>() == micros)
+            frames.back()[1] = frames.back()[1].get<int64_t>() + 1;
+        else
+            frames.push_back(Json::array({micros, 1}));
+    }
+    content["frames"] = std::move(frames);
+    content["events"] = Json::array();
+    for (const InputRecord& record : events) content["events"].push_back(EventJson(record));
+    content["checksum"] = Checksum(content);
+
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content.dump() << '\n';
+    out.close();
+    if (!out) {
+        error = fmt::format("cannot write the input log '{}'", file.string());
+        return false;
+    }
+    return true;
+}
+
+std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const std::string& expectedVersion,
+                                       std::string& error) {
+    const std::string name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = fmt::format("cannot read the replay file '{}'", name);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json content = Json::parse(text.str(), nullptr, false);
+    if (content.is_discarded() || !content.is_object() || content.value("format", "") != Format) {
+        error = fmt::format("'{}' is not a fencewright replay file, or it is cut short", name);
+        return std::nullopt;
+    }
+    const Json checksum = content.value("checksum", Json());
+    content.erase("checksum");
+    if (!checksum.is_string() || checksum.get<std::string>() != Checksum(content)) {
+        error = fmt::format("the replay file '{}' is damaged: its content does not match its checksum", name);
+        return std::nullopt;
+    }
+    const Json recordedBy = content.value("version", Json());
+    if (content.value("formatVersion", 0) != FormatVersion || recordedBy != expectedVersion) {
+        error = fmt::format("the replay file '{}' was recorded by version {} of the game; this is version {}, which "
+                            "would play it differently",
+                            name, recordedBy.is_string() ? recordedBy.get<std::string>() : "(unknown)",
+                            expectedVersion);
+        return std::nullopt;
+    }
+    try {
+        InputLog log;
+        log.version = recordedBy.get<std::string>();
+        log.seed = content.at("seed").get<uint32_t>();
+        log.scene = content.at("scene").get<std::string>();
+        for (const Json& row : content.at("preferences")) log.preferences.push_back(ReadPreference(row));
+        for (const Json& run : content.at("frames")) {
+            const int64_t micros = run.at(0).get<int64_t>();
+            const int64_t count = run.at(1).get<int64_t>();
+            if (micros <= 0 || count <= 0) throw std::invalid_argument("a frame run that is not positive");
+            log.frameMicros.insert(log.frameMicros.end(), size_t(count), micros);
+        }
+        int64_t previous = 0;
+        for (const Json& row : content.at("events")) {
+            log.events.push_back(ReadEvent(row));
+            if (log.events.back().stage < previous) throw std::invalid_argument("events out of order");
+            previous = log.events.back().stage;
+        }
+        return log;
+    } catch (const std::exception& why) {
+        // A file with a good checksum but a bad shape was written by something other than this game.
+        error = fmt::format("the replay file '{}' is damaged: {}", name, why.what());
+        return std::nullopt;
+    }
+}
+
+InputRecorder::InputRecorder(InputLog& log) : _log(log) {
+    const int64_t start = Input::stageCount();
+    Input::SetListener([this, start](const InputRecord& record) {
+        InputRecord relative = record;
+        relative.stage -= start;
+        _log.events.push_back(relative);
+    });
+}
+
+InputRecorder::~InputRecorder() { Input::SetListener(nullptr); }
+
+void InputRecorder::AfterFrame(int64_t frameMicros) { _log.frameMicros.push_back(frameMicros); }
+
+int64_t InputReplay::BeginFrame() {
+    while (_event < _log.events.size() && _log.events[_event].stage == int64_t(_frame))
+        Input::Queue(_log.events[_event++]);
+    return _log.frameMicros[_frame++];
+}
+
+}  // namespace fw

@@ -1,0 +1,150 @@
+// The game as `./run play` gives it: the shipped scene from a fresh store, played by the autoplay
+// player through the touch screen only, and the end panels' controls that carry the player on.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "app/SandboxFixture.h"
+#include "app/autoplay/AutoplayPlayer.h"
+#include "core/LevelManager.h"
+#include "core/StateManager.h"
+#include "enemies/WaveManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/time/Random.h"
+#include "player/PlayerController.h"
+
+namespace {
+
+using Main::Scripts::GamePlay::Player::PlayerController;
+
+constexpr int TenMinutes = 10 * 60 * 60;
+
+class GameFlow : public SandboxFixture {
+protected:
+    void SetUp() override {
+        SandboxFixture::SetUp();
+        Load();
+    }
+    void TearDown() override {
+        fw::ScriptedInput::Reset();
+        SandboxFixture::TearDown();
+        fw::Physics::Reset();
+    }
+    void Load() {
+        fw::Physics::Reset();
+        ASSERT_TRUE(fw::SceneManager::LoadSceneNow("game"));
+        Frames(1);
+    }
+    static GameState State() { return StateManager::Instance()->CurrentState(); }
+    static std::string ActiveLayout() {
+        std::string name;
+        for (auto& level : LevelManager::Instance()->levels)
+            if (level->activeSelf()) name += level->name;
+        return name;
+    }
+    // Plays with the autoplay player until the level ends or ten minutes pass; returns the frames played.
+    static int PlayOut(AutoplayPlayer& autoplay) {
+        int frame = 0;
+        for (; frame < TenMinutes; ++frame) {
+            Frames(1);
+            autoplay.AfterFrame();
+            if (State() == GameState::OnWin || State() == GameState::OnLose) break;
+        }
+        return frame;
+    }
+    static int Enemies(const WaveManager& waves) {
+        return std::accumulate(waves.waves.begin(), waves.waves.end(), 0,
+                               [](int sum, const WaveData& wave) { return sum + wave.enemyAmount; });
+    }
+};
+
+}  // namespace
+
+// The first layout sends at least five waves and forty enemies, and each later one more.
+TEST_F(GameFlow, TheLayoutsWavesGrowFromLayoutToLayout) {
+    int wavesBefore = 0, enemiesBefore = 0;
+    for (int layout = 0; layout < 3; ++layout) {
+        fw::PlayerPrefs::SetInt(LevelManager::LevelKey, layout);
+        Load();
+        const WaveManager& waves = *WaveManager::Instance();
+        EXPECT_EQ(ActiveLayout(), "Level " + std::to_string(layout + 1));
+        EXPECT_GT(int(waves.waves.size()), wavesBefore) << "layout " << layout;
+        EXPECT_GT(Enemies(waves), enemiesBefore) << "layout " << layout;
+        wavesBefore = int(waves.waves.size());
+        enemiesBefore = Enemies(waves);
+        if (layout == 0) {
+            EXPECT_GE(wavesBefore, 5);
+            EXPECT_GE(enemiesBefore, 40);
+        }
+    }
+}
+
+// From a fresh store the autoplay player wins the first layout within ten minutes, for several seeds,
+// and the win is a real one: it repaired a fence, bought a factory level and manned the turret.
+TEST_F(GameFlow, TheAutoplayPlayerWinsTheFirstLayoutWithARepairAnUpgradeAndTheTurret) {
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        fw::PlayerPrefs::DeleteAll();
+        fw::Random::InitState(seed);
+        fw::ScriptedInput::Reset();
+        fw::Input::Reset();
+        Load();
+        AutoplayPlayer autoplay(false, seed);
+        const int frames = PlayOut(autoplay);
+        EXPECT_EQ(State(), GameState::OnWin) << autoplay.StatusLine();
+        EXPECT_LT(frames, TenMinutes);
+        EXPECT_GE(autoplay.repairs(), 1) << autoplay.StatusLine();
+        EXPECT_GE(autoplay.factoryUpgrades(), 1) << autoplay.StatusLine();
+        EXPECT_GE(autoplay.turretUses(), 1) << autoplay.StatusLine();
+    }
+}
+
+// A player who presses START and nothing more loses every layout: no level is won by waiting. A broken
+// segment lets the enemies in, and they find the player standing where the opening walk begins.
+TEST_F(GameFlow, AnIdlePlayerLosesEveryLayout) {
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        fw::PlayerPrefs::DeleteAll();
+        fw::PlayerPrefs::SetInt(LevelManager::LevelKey, layout);
+        fw::Random::InitState(1);
+        fw::ScriptedInput::Reset();
+        fw::Input::Reset();
+        Load();
+        AutoplayPlayer idle(true, 1);
+        PlayOut(idle);
+        EXPECT_EQ(State(), GameState::OnLose) << idle.StatusLine();
+    }
+}
+
+// After a win the NEXT control loads the next layout with the next level number; after a loss RETRY
+// loads the same one with the same number. The balance carries over either way.
+TEST_F(GameFlow, NextLevelAndRetryReloadWithTheLevelNumberLayoutAndBalance) {
+    AutoplayPlayer autoplay(false, 1);
+    PlayOut(autoplay);
+    ASSERT_EQ(State(), GameState::OnWin);
+    // The last kills' money lands a second after them.
+    Frames(90);
+    const float balance = fw::PlayerPrefs::GetFloat("MONEY");
+    EXPECT_GT(balance, 0.0f);
+    Tap(RectOnScreen("Canvas/WinPanel/NextButton").center());
+    Frames(2);
+    EXPECT_EQ(ActiveLayout(), "Level 2");
+    EXPECT_EQ(fw::PlayerPrefs::GetInt(LevelManager::LevelKey), 1);
+    EXPECT_EQ(fw::PlayerPrefs::GetInt(LevelManager::LevelTextKey), 2);
+    EXPECT_EQ(State(), GameState::None);
+    EXPECT_FLOAT_EQ(fw::PlayerPrefs::GetFloat("MONEY"), balance);
+
+    // Lost on the second layout: RETRY keeps its layout and number.
+    TapStart();
+    PlayerController::Instance()->ApplyDamage(1000.0f, nullptr);
+    ASSERT_EQ(State(), GameState::OnLose);
+    Frames(60);
+    Tap(RectOnScreen("Canvas/LosePanel/RetryButton").center());
+    Frames(2);
+    EXPECT_EQ(ActiveLayout(), "Level 2");
+    EXPECT_EQ(fw::PlayerPrefs::GetInt(LevelManager::LevelKey), 1);
+    EXPECT_EQ(fw::PlayerPrefs::GetInt(LevelManager::LevelTextKey), 2);
+    EXPECT_FLOAT_EQ(fw::PlayerPrefs::GetFloat("MONEY"), balance);
+}

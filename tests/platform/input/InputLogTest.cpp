@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/app/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputLog.h"
+#include "platform/input/ScriptedInput.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using fw::Input;
+using fw::InputLog;
+using fw::InputRecord;
+
+class InputLogs : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        file = std::filesystem::temp_directory_path() /
+               ("fw-input-log-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+    void TearDown() override {
+        std::filesystem::remove(file);
+        EngineFixture::TearDown();
+    }
+
+    std::string Read() const {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Write(const std::string& text) const { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; }
+
+    std::filesystem::path file;
+};
+
+// Records three frames of touches of every kind, as the sources queue them.
+InputLog RecordSomeFrames() {
+    InputLog log;
+    log.version = "7.1";
+    log.seed = 42;
+    log.scene = "game";
+    log.preferences = {{"LEVEL", int32_t(2)}, {"MONEY", 12.3456789f}, {"tutorialKey_1", std::string("DONE")}};
+    fw::InputRecorder recorder(log);
+    fw::ScriptedInput::Press(glm::vec2(100.1f, 1.0f / 3.0f));
+    fw::Engine::RunFrame(16667);
+    recorder.AfterFrame(16667);
+    fw::ScriptedInput::MoveTo(glm::vec2(140.7f, 80.25f));
+    Input::QueueKey('b');
+    Input::QueueMouseButton(1, true);
+    fw::Engine::RunFrame(33000);
+    recorder.AfterFrame(33000);
+    fw::ScriptedInput::Release();
+    fw::Engine::RunFrame(16667);
+    recorder.AfterFrame(16667);
+    return log;
+}
+
+TEST_F(InputLogs, ReadBackBitForBitAndReplayEachEventInTheFrameThatAppliedIt) {
+    const InputLog recorded = RecordSomeFrames();
+    ASSERT_EQ(recorded.events.size(), 5u);
+    std::string error;
+    ASSERT_TRUE(recorded.Save(file, error)) << error;
+
+    const auto loaded = InputLog::Load(file, "7.1", error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->seed, 42u);
+    EXPECT_EQ(loaded->scene, "game");
+    EXPECT_EQ(loaded->frameMicros, (std::vector<int64_t>{16667, 33000, 16667}));
+    ASSERT_EQ(loaded->preferences.size(), 3u);
+    EXPECT_EQ(std::get<float>(loaded->preferences[1].value), 12.3456789f);
+    EXPECT_EQ(std::get<std::string>(loaded->preferences[2].value), "DONE");
+    ASSERT_EQ(loaded->events.size(), recorded.events.size());
+    for (size_t i = 0; i < recorded.events.size(); ++i) {
+        const InputRecord& a = recorded.events[i];
+        const InputRecord& b = loaded->events[i];
+        EXPECT_EQ(a.stage, b.stage);
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.pointer.kind, b.pointer.kind);
+        EXPECT_EQ(a.pointer.source, b.pointer.source);
+        EXPECT_EQ(a.pointer.position, b.pointer.position) << "event " << i;
+        EXPECT_EQ(a.key, b.key);
+        EXPECT_EQ(a.button, b.button);
+    }
+
+    // Played back, the second frame sees the drag, the key and the button that its Input stage applied.
+    Input::Reset();
+    fw::ScriptedInput::Reset();
+    fw::InputReplay replay(*loaded);
+    fw::Engine::RunFrame(replay.BeginFrame());
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, fw::TouchPhase::Began);
+    EXPECT_EQ(replay.BeginFrame(), 33000);
+    fw::Engine::RunFrame(33000);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(140.7f, 80.25f));
+    EXPECT_TRUE(Input::GetKeyDown('b'));
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    fw::Engine::RunFrame(replay.BeginFrame());
+    EXPECT_EQ(Input::GetTouch(0).phase, fw::TouchPhase::Ended);
+    EXPECT_TRUE(replay.Done());
+}
+
+TEST_F(InputLogs, RefuseADamagedFileOrOneOfAnotherVersionSayingWhy) {
+    std::string error;
+    ASSERT_TRUE(RecordSomeFrames().Save(file, error));
+    const std::string good = Read();
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    std::string flipped = good;
+    const size_t seed = flipped.find("\"seed\":42");
+    ASSERT_NE(seed, std::string::npos);
+    flipped.replace(seed, 9, "\"seed\":43");
+    const Case cases[] = {
+        {good.substr(0, good.size() / 2), "is not a fencewright replay file, or it is cut short"},
+        {flipped, "is damaged: its content does not match its checksum"},
+        {"{\"format\": \"something else\"}", "is not a fencewright replay file"},
+        {"", "is not a fencewright replay file"},
+    };
+    for (const Case& c : cases) {
+        Write(c.text);
+        EXPECT_FALSE(InputLog::Load(file, "7.1", error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+
+    Write(good);
+    EXPECT_FALSE(InputLog::Load(file, "7.2", error));
+    EXPECT_NE(error.find("was recorded by version 7.1 of the game; this is version 7.2"), std::string::npos) << error;
+
+    std::filesystem::remove(file);
+    EXPECT_FALSE(InputLog::Load(file, "7.1", error));
+    EXPECT_NE(error.find("cannot read the replay file"), std::string::npos) << error;
+}
+
+}  // namespace
