@@ -51,7 +51,18 @@ public:
         auto component = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         component->_triggerHooks = TriggerHooksOf<T>();
         component->_frameHooks = FrameHooksOf<T>();
+        component->_class = ClassTag<T>();
         return component;
+    }
+    // One address per class, noted by Make: a look-up by a final class (a canvas, a body, a rect) is
+    // then one comparison per component instead of a dynamic_cast, which walks the class hierarchy and
+    // compares type names. A class that others derive from is still matched by dynamic_cast.
+    template <class T> static const void* ClassTag() { return &classTag<std::remove_cv_t<T>>; }
+    template <class T> static T* As(Component* component) {
+        if constexpr (std::is_final_v<T>) {
+            if (component->_class) return component->_class == ClassTag<T>() ? static_cast<T*>(component) : nullptr;
+        }
+        return dynamic_cast<T*>(component);
     }
     // An override anywhere between Component and T counts; so does one hidden from here, since only an
     // override can hide the public hook.
@@ -143,6 +154,9 @@ private:
     uint8_t _triggerHooks = TriggerHooksAll;  // until Make knows better
     uint8_t _frameHooks = FrameHooksAll;
     uint32_t _activationEpoch = 0;
+    const void* _class = nullptr;  // Make's ClassTag, none for a component made otherwise
+
+    template <class T> static constexpr char classTag = 0;
 };
 
 // A component with an `enabled` switch.

@@ -10,6 +10,7 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->_triggerHooks = Component::TriggerHooksOf<Transform>();
     transform->_frameHooks = Component::FrameHooksOf<Transform>();
+    transform->_class = Component::ClassTag<Transform>();
     transform->_gameObject = this;
     _transform = transform.get();
     _components.push_back(std::move(transform));

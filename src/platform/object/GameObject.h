@@ -54,13 +54,13 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) return t;
+            if (auto* t = Component::As<T>(c.get()); t && !c->_destroying) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) out.push_back(t);
+            if (auto* t = Component::As<T>(c.get()); t && !c->_destroying) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first (hierarchy order).

@@ -1,7 +1,5 @@
 #include "platform/object/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/log/Log.h"
 #include "platform/math/Math.h"
 #include "platform/object/Lifecycle.h"
@@ -140,8 +138,12 @@ glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f
 void Transform::SetForward(const glm::vec3& direction) { SetRotation(LookRotation(direction)); }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    // Translation × rotation × scale, written out: the rotation's columns scaled, the position beside
+    // them. Every hierarchy query walks this up to the root, and two full matrix products per level
+    // would only multiply by the ones and zeros of the translation and scale matrices.
+    const glm::mat3 rotation = glm::mat3_cast(localRotation);
+    const glm::mat4 local(glm::vec4(rotation[0] * localScale.x, 0.0f), glm::vec4(rotation[1] * localScale.y, 0.0f),
+                          glm::vec4(rotation[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
     const Transform* p = parent();
     return p ? p->localToWorldMatrix() * local : local;
 }

@@ -25,7 +25,7 @@ enum class CollisionFlags : int32_t { None = 0, Sides = 1, Above = 2, Below = 4 
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) { return CollisionFlags(int32_t(a) | int32_t(b)); }
 constexpr bool HasAny(CollisionFlags value, CollisionFlags flags) { return (int32_t(value) & int32_t(flags)) != 0; }
 
-class CharacterController : public Collider {
+class CharacterController final : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.0f;       // tip to tip

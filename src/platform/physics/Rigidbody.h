@@ -48,7 +48,7 @@ constexpr bool HasAny(RigidbodyConstraints value, RigidbodyConstraints flags) {
     return (int32_t(value) & int32_t(flags)) != 0;
 }
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     float mass = 1.0f;
     bool isKinematic = false;
