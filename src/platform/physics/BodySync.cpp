@@ -81,7 +81,9 @@ void SyncCollider(World& w, ColliderEntry& e) {
         object.setCollisionShape(e.shape.get());
         rebuilt = true;
     }
-    e.trigger = !e.isController && e.collider->isTrigger;
+    const bool trigger = !e.isController && e.collider->isTrigger;
+    const bool retriggered = trigger != e.trigger;
+    e.trigger = trigger;
     const int group = e.isController ? GroupController : e.trigger ? GroupTrigger : e.body ? GroupAttached : GroupStatic;
     const int32_t layer = e.collider->gameObject().layer;
     const uint32_t layers = layer >= 0 && layer < Layers::Count ? uint32_t(1) << layer : 0;
@@ -123,6 +125,7 @@ void SyncCollider(World& w, ColliderEntry& e) {
         PlaceBounds(e);
     }
     if (moved && e.group == GroupStatic) WakeBodiesAround(w, object);
+    if (moved || rebuilt || retriggered) e.changedStep = w.steps + 1;
 }
 
 void SyncColliders(World& w) {

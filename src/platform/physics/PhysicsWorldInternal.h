@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,10 @@ struct ColliderEntry {
     btVector3 boundsMax{0.0f, 0.0f, 0.0f};
     // Moved since the query broadphase last placed it (for the proxies only queries see).
     bool queryBoundsStale = false;
+    // The first step whose trigger tests see its present pose, shape and trigger flag. Loose items lie
+    // still in the pads' volumes step after step: a pair of which neither side changed since its last
+    // test keeps that test's answer.
+    uint64_t changedStep = 0;
 };
 
 struct BodyEntry {
@@ -194,6 +199,18 @@ struct MeshTest {
     uint64_t testedStep = 0;
 };
 
+// The last exact test of a pair of convex colliders (such a test keeps nothing between calls, so its
+// answer holds for as long as neither collider changes), for the colliders as they joined (epochs).
+struct ConvexResult {
+    uint32_t epochA = 0;  // the lower creation index
+    uint32_t epochB = 0;
+    uint64_t testedStep = 0;
+    bool overlapping = false;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& key) const { return size_t(key.first * 0x9E3779B97F4A7C15ull ^ key.second); }
+};
+
 // The bands across the sweep axis that a box covers, from `first` to `last`.
 struct BandSpan {
     int32_t first, last;
@@ -230,6 +247,8 @@ public:
     btCollisionDispatcher testDispatcher{&configuration};
     // By the tested collider's creation index, then the other's.
     std::map<std::pair<uint64_t, uint64_t>, MeshTest> meshTests;
+    // By pair, those tested in the last step.
+    std::unordered_map<PairKey, ConvexResult, PairKeyHash> convexResults;
     // The sweep's bands and boxes, kept to spare allocations a step.
     std::vector<SweepBox> sweep;
     std::vector<BandSpan> sweepSpans;

@@ -68,8 +68,18 @@ bool Overlapping(World& w, ColliderEntry& e0, ColliderEntry& e1) {
     ColliderEntry& trigger = e0.trigger ? e0 : e1;
     ColliderEntry& other = e0.trigger ? e1 : e0;
     if (trigger.object->getCollisionShape()->isConvex() && other.object->getCollisionShape()->isConvex()) {
-        if (OverlappingConvex(w, trigger, other)) return true;
-        return other.trigger && OverlappingConvex(w, other, trigger);
+        const ColliderEntry& low = e0.index < e1.index ? e0 : e1;
+        const ColliderEntry& high = e0.index < e1.index ? e1 : e0;
+        ConvexResult& known = w.convexResults[{low.index, high.index}];
+        const bool unchanged = known.epochA == low.epoch && known.epochB == high.epoch &&
+                               low.changedStep <= known.testedStep && high.changedStep <= known.testedStep;
+        if (!unchanged) {
+            known.overlapping = OverlappingConvex(w, trigger, other) || (other.trigger && OverlappingConvex(w, other, trigger));
+            known.epochA = low.epoch;
+            known.epochB = high.epoch;
+        }
+        known.testedStep = w.steps;
+        return known.overlapping;
     }
     if (OverlappingMesh(w, *trigger.object, trigger.index, *other.object, other.index)) return true;
     return other.trigger && OverlappingMesh(w, *other.object, other.index, *trigger.object, trigger.index);
