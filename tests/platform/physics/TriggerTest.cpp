@@ -137,6 +137,37 @@ TEST_F(PhysicsTriggerTest, EveryWayOfEndingAnOverlapDeliversOneExit) {
     }
 }
 
+// Neither side moves here, and the ball sits off the zone's edge, so the boxes around the two overlap
+// whatever the sizes: only the exact test, run again after the change, can tell that the answer is another.
+TEST_F(PhysicsTriggerTest, AStillPairIsJudgedAgainWhenASideChangesSizeOrStopsBeingATrigger) {
+    BoxCollider& zone = Box("zone", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, true);
+    auto& log = zone.gameObject().AddComponent<TriggerLog>();
+    // 0.42 from the zone's edge at (1, 1), within its radius of 0.5.
+    GameObject& visitor = Visitor("visitor", {1.3f, 1.3f, 0.0f});
+    auto& ball = *visitor.GetComponent<SphereCollider>();
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        int enters, exits;  // in all, after the change
+    };
+    const Change changes[] = {
+        {"as placed", [] {}, 1, 0},
+        {"the zone shrunk, its edge 0.57 away", [&] { zone.size = glm::vec3(1.8f); }, 1, 1},
+        {"the zone grown back", [&] { zone.size = glm::vec3(2.0f); }, 2, 1},
+        {"the ball shrunk below 0.42", [&] { ball.radius = 0.4f; }, 2, 2},
+        {"the ball grown back", [&] { ball.radius = 0.5f; }, 3, 2},
+        {"the zone made solid", [&] { zone.isTrigger = false; }, 3, 3},
+        {"the zone a trigger again", [&] { zone.isTrigger = true; }, 4, 3},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        Steps(5);
+        EXPECT_EQ(log.Count("enter visitor"), change.enters) << change.name;
+        EXPECT_EQ(log.Count("exit visitor"), change.exits) << change.name;
+    }
+    EXPECT_GT(log.Count("stay visitor"), 0);
+}
+
 TEST_F(PhysicsTriggerTest, ACrowdCrossingAVolumeEntersAndExitsExactlyOnceEach) {
     // A long thin volume across the path of a crowd big enough to fill the pair tables several times over.
     BoxCollider& zone = Box("zone", {0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 200.0f}, true);
