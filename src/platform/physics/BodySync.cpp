@@ -132,14 +132,6 @@ void SyncColliders(World& w) {
     for (auto& e : w.colliders) SyncCollider(w, *e);
 }
 
-void PlaceStaleQueryProxies(World& w) {
-    for (ColliderEntry* e : w.staleQueryProxies) {
-        if (ForQueriesOnly(e->group)) w.queries.updateSingleAabb(e->object.get());
-        e->queryBoundsStale = false;
-    }
-    w.staleQueryProxies.clear();
-}
-
 // 2. Bodies: the compound of their solid colliders, mass and flags, then the per-step settings.
 void RebuildBody(World& w, BodyEntry& b, std::vector<BodyEntry::Child> children,
                  std::vector<std::shared_ptr<btCollisionShape>> shapes, bool kinematic, float mass, uint32_t layers,

@@ -59,6 +59,20 @@ bool Accepts(const QueryFilter& filter, const ColliderEntry& e) {
     return !filter.ignoreHierarchy || !IsUnder(e.collider->gameObject(), *filter.ignoreHierarchy);
 }
 
+// Query-only proxies moved since they were last placed go into the query broadphase when a query can
+// meet them: one whose box reaches the query's box and that the filter lets through. A crowd moves
+// hundreds of them each step, while a character's casts around itself meet only its neighbours. The
+// others keep their old places, which only ever add candidates that the exact tests, run on the
+// current poses, turn down.
+void PlaceStaleQueryProxies(World& w, const btVector3& min, const btVector3& max, const QueryFilter& filter) {
+    std::erase_if(w.staleQueryProxies, [&](ColliderEntry* e) {
+        if (!TestAabbAgainstAabb2(e->boundsMin, e->boundsMax, min, max) || !Accepts(filter, *e)) return false;
+        if (ForQueriesOnly(e->group)) w.queries.updateSingleAabb(e->object.get());
+        e->queryBoundsStale = false;
+        return true;
+    });
+}
+
 // Keeps the nearest hit per collider (a mesh reports one per triangle), or only the nearest of all.
 struct HitCollector {
     bool closestOnly;
@@ -92,10 +106,7 @@ using namespace physics;
 // queries
 
 void PhysicsWorld::SyncColliders() {
-    World* w = Existing();
-    if (!w) return;
-    physics::SyncColliders(*w);
-    PlaceStaleQueryProxies(*w);
+    if (World* w = Existing()) physics::SyncColliders(*w);
 }
 
 std::vector<QueryHit> PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& to, const QueryFilter& filter,
@@ -122,6 +133,7 @@ std::vector<QueryHit> PhysicsWorld::Raycast(const glm::vec3& from, const glm::ve
             return kept;
         }
     } callback(filter, closestOnly, from, to);
+    PlaceStaleQueryProxies(*w, ToBt(glm::min(from, to)), ToBt(glm::max(from, to)), filter);
     // The callback carries the nearest hit so far from one world into the other.
     w->dynamics.rayTest(ToBt(from), ToBt(to), callback);
     w->queries.rayTest(ToBt(from), ToBt(to), callback);
@@ -161,6 +173,12 @@ std::vector<QueryHit> PhysicsWorld::Sweep(const WorldShape& shape, const glm::ve
     const float length = glm::length(to - from);
     if (length < 1e-6f) return {};
     Callback callback(filter, closestOnly, (to - from) / length, length);
+    btVector3 min, max, endMin, endMax;
+    cast->getAabb(PoseOf(from, shape.rotation), min, max);
+    cast->getAabb(PoseOf(to, shape.rotation), endMin, endMax);
+    min.setMin(endMin);
+    max.setMax(endMax);
+    PlaceStaleQueryProxies(*w, min, max, filter);
     w->dynamics.convexSweepTest(cast.get(), PoseOf(from, shape.rotation), PoseOf(to, shape.rotation), callback, 0.0f);
     w->queries.convexSweepTest(cast.get(), PoseOf(from, shape.rotation), PoseOf(to, shape.rotation), callback, 0.0f);
     return callback.collector.Sorted();
@@ -175,6 +193,9 @@ std::vector<Penetration> PhysicsWorld::Penetrations(const WorldShape& shape, con
     probe.setCollisionShape(cast.get());
     probe.setWorldTransform(PoseOf(shape.center, shape.rotation));
     ContactCollector contacts(&probe, [&filter](const ColliderEntry& e) { return Accepts(filter, e); });
+    btVector3 min, max;
+    cast->getAabb(probe.getWorldTransform(), min, max);
+    PlaceStaleQueryProxies(*w, min, max, filter);
     w->dynamics.contactTest(&probe, contacts);
     w->queries.contactTest(&probe, contacts);
     std::vector<Penetration> out;

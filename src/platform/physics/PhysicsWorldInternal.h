@@ -255,8 +255,8 @@ public:
     std::vector<uint32_t> sweepStarts;
     std::vector<uint32_t> sweepFill;
     std::vector<std::pair<std::vector<SweepBox>::iterator, std::vector<SweepBox>::iterator>> sweepLayers;
-    // Query-only proxies moved since the last query: a crowd moves thousands of them each step, and only
-    // a query needs their place in the query broadphase, so they are placed there when one comes.
+    // Query-only proxies moved since they were last placed: a crowd moves thousands of them each step,
+    // and only a query needs their place in the query broadphase, so a query places those it can meet.
     std::vector<ColliderEntry*> staleQueryProxies;
     DynamicsFilter dynamicsFilter;
     // Tests of two convex shapes keep nothing of a pair between calls, so one algorithm per ordered pair of
@@ -322,7 +322,6 @@ BodyEntry* BodyOf(const Collider& collider);
 void PlaceMover(ColliderEntry& e);
 void SyncCollider(World& w, ColliderEntry& e);
 void SyncColliders(World& w);
-void PlaceStaleQueryProxies(World& w);
 void SyncBody(World& w, BodyEntry& b);
 bool PlacementsCurrent(const World& w);
 void SyncAll(World& w);

@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "PhysicsFixture.h"
 #include "platform/object/Layers.h"
@@ -110,6 +111,67 @@ TEST_F(PhysicsQueryTest, QueriesSeeTransformsAndFieldsChangedSinceTheLastStep) {
     box.isTrigger = false;
     box.SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, 100.0f, hit));
+}
+
+// A body's colliders and triggers are placed for queries only when a query can meet them: one that
+// moves away from every query, or that a query's filter leaves out, must still be found where it is
+// by the next query that looks there.
+TEST_F(PhysicsQueryTest, QueriesFindMovedBodyCollidersAndTriggersWhereverTheyAre) {
+    BoxCollider& solid = Box("solid", {0.0f, 0.0f, 5.0f}, glm::vec3(1.0f));
+    solid.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    BoxCollider& ghost = Box("ghost", {0.0f, 0.0f, -5.0f}, glm::vec3(1.0f), true);
+    ghost.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    Steps(1);
+    const int32_t all = Layers::AllMask;
+    auto ray = [all](float x, QueryTriggerInteraction triggers) {
+        const std::vector<RaycastHit> hits =
+            Physics::RaycastAll({x, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f}, 40.0f, all, triggers);
+        std::vector<std::string> names;
+        for (const RaycastHit& h : hits) names.push_back(h.collider->gameObject().name);
+        return names;
+    };
+    auto ball = [all](float x, QueryTriggerInteraction triggers) {
+        std::vector<std::string> names;
+        for (Collider* c : Physics::OverlapSphere({x, 0.0f, 5.0f}, 1.0f, all, triggers))
+            names.push_back(c->gameObject().name);
+        for (Collider* c : Physics::OverlapSphere({x, 0.0f, -5.0f}, 1.0f, all, triggers))
+            names.push_back(c->gameObject().name);
+        return names;
+    };
+    auto sweep = [all](float x, QueryTriggerInteraction triggers) {
+        std::vector<std::string> names;
+        for (const RaycastHit& h : Physics::SphereCastAll({x, 0.0f, -20.0f}, 0.4f, {0.0f, 0.0f, 1.0f}, 40.0f, all, triggers))
+            names.push_back(h.collider->gameObject().name);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    using Query = std::function<Names(float, QueryTriggerInteraction)>;
+    const auto ignore = QueryTriggerInteraction::Ignore;
+    const auto collide = QueryTriggerInteraction::Collide;
+    struct Case {
+        const char* name;
+        float solidX, ghostX;  // where the two are moved before the queries
+        Query query;
+        std::vector<std::pair<float, QueryTriggerInteraction>> at;  // queries in turn, each at its x
+        std::vector<Names> found;
+    };
+    const Case cases[] = {
+        {"a ray where they were, then where they are", 10.0f, 10.0f, ray, {{0.0f, collide}, {10.0f, collide}},
+         {{}, {"ghost", "solid"}}},
+        {"a ray leaving the trigger out, then one taking it in", 20.0f, 20.0f, ray, {{20.0f, ignore}, {20.0f, collide}},
+         {{"solid"}, {"ghost", "solid"}}},
+        {"overlaps where they were, then where they are", 30.0f, 30.0f, ball, {{20.0f, collide}, {30.0f, collide}},
+         {{}, {"solid", "ghost"}}},
+        {"a sweep beside them, then through them", -10.0f, -10.0f, sweep, {{-12.0f, collide}, {-10.0f, collide}},
+         {{}, {"ghost", "solid"}}},
+        {"moved back without a query between", 0.0f, 0.0f, ray, {{0.0f, collide}}, {{"ghost", "solid"}}},
+    };
+    for (const Case& c : cases) {
+        solid.transform().localPosition.x = c.solidX;
+        ghost.transform().localPosition.x = c.ghostX;
+        for (size_t i = 0; i < c.at.size(); ++i)
+            EXPECT_EQ(c.query(c.at[i].first, c.at[i].second), c.found[i]) << c.name << ", query " << i;
+    }
 }
 
 TEST_F(PhysicsQueryTest, EveryShapeFollowsItsObjectsScaleAndRotation) {
