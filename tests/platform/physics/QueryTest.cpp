@@ -122,25 +122,24 @@ TEST_F(PhysicsQueryTest, QueriesFindMovedBodyCollidersAndTriggersWhereverTheyAre
     BoxCollider& ghost = Box("ghost", {0.0f, 0.0f, -5.0f}, glm::vec3(1.0f), true);
     ghost.gameObject().AddComponent<Rigidbody>().isKinematic = true;
     Steps(1);
-    const int32_t all = Layers::AllMask;
-    auto ray = [all](float x, QueryTriggerInteraction triggers) {
+    auto ray = [](float x, QueryTriggerInteraction triggers) {
         const std::vector<RaycastHit> hits =
-            Physics::RaycastAll({x, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f}, 40.0f, all, triggers);
+            Physics::RaycastAll({x, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f}, 40.0f, Layers::AllMask, triggers);
         std::vector<std::string> names;
         for (const RaycastHit& h : hits) names.push_back(h.collider->gameObject().name);
         return names;
     };
-    auto ball = [all](float x, QueryTriggerInteraction triggers) {
+    auto ball = [](float x, QueryTriggerInteraction triggers) {
         std::vector<std::string> names;
-        for (Collider* c : Physics::OverlapSphere({x, 0.0f, 5.0f}, 1.0f, all, triggers))
+        for (Collider* c : Physics::OverlapSphere({x, 0.0f, 5.0f}, 1.0f, Layers::AllMask, triggers))
             names.push_back(c->gameObject().name);
-        for (Collider* c : Physics::OverlapSphere({x, 0.0f, -5.0f}, 1.0f, all, triggers))
+        for (Collider* c : Physics::OverlapSphere({x, 0.0f, -5.0f}, 1.0f, Layers::AllMask, triggers))
             names.push_back(c->gameObject().name);
         return names;
     };
-    auto sweep = [all](float x, QueryTriggerInteraction triggers) {
+    auto sweep = [](float x, QueryTriggerInteraction triggers) {
         std::vector<std::string> names;
-        for (const RaycastHit& h : Physics::SphereCastAll({x, 0.0f, -20.0f}, 0.4f, {0.0f, 0.0f, 1.0f}, 40.0f, all, triggers))
+        for (const RaycastHit& h : Physics::SphereCastAll({x, 0.0f, -20.0f}, 0.4f, {0.0f, 0.0f, 1.0f}, 40.0f, Layers::AllMask, triggers))
             names.push_back(h.collider->gameObject().name);
         return names;
     };
