@@ -56,6 +56,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             line.frames = n;
+        } else if (flag == "--levels") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            int n = 0;
+            if (!ParseNumber(*v, n) || n < 1) {
+                error = "--levels takes a number of levels from 1 on, not '" + *v + "'";
+                return std::nullopt;
+            }
+            line.levels = n;
         } else if (flag == "--break-fence") {
             const std::string* v = value();
             if (!v) return std::nullopt;
@@ -98,6 +107,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 "--record, --break-fence or --screenshot";
         return std::nullopt;
     }
+    // The soak is the full autoplay player's run, headless, ended by its levels rather than by frames.
+    if (line.levels) {
+        if (line.replay || line.frames || line.screenshot || line.autoplay == AutoplayMode::Idle) {
+            error = "--levels is a headless run of the full autoplay player: it takes no --replay, --frames, "
+                    "--screenshot or --autoplay idle";
+            return std::nullopt;
+        }
+        line.headless = true;
+        line.autoplay = AutoplayMode::Full;
+    }
     return line;
 }
 
@@ -117,5 +136,9 @@ std::string CommandLine::Usage() {
            "                      segment (in a window, B does it at any time), so a repair can be tried\n"
            "  --record FILE       write the run's touch log (seed, scene, store, every frame and touch)\n"
            "  --replay FILE       play a touch log back headless, frame for frame, and print the scene hash\n"
+           "  --levels N          the soak: headless, the full autoplay player plays N levels in a row (the\n"
+           "                      next one after a win, a retry after a loss); one line per level with the\n"
+           "                      memory and the counts of objects, tweens, delayed calls and routines as\n"
+           "                      it starts, then a verdict on whether they stay flat (non-zero if not)\n"
            "  --help              this list\n";
 }
