@@ -33,11 +33,13 @@ struct LevelSample {
     static LevelSample Take(const fw::Scene& scene, int32_t layout);
 };
 
+// A level starts with about 30 MiB resident and 7 MiB of heap in use, and both settle once every layout
+// has been played; what a level would leave behind shows against these over the fifty of `./run soak`.
 struct SoakBounds {
     // Levels played before the memory is compared, at least one.
     int warmUpLevels = 3;
-    size_t residentGrowth = 8u << 20;
-    size_t heapGrowth = 2u << 20;
+    size_t residentGrowth = 4u << 20;
+    size_t heapGrowth = 1u << 20;
 };
 
 // What is not flat in `samples` (one per level, in play order), one line each; none when all is flat.
