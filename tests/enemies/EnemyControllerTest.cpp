@@ -12,6 +12,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/time/Random.h"
+#include "wires/WireArea.h"
+
+using Main::Scripts::GamePlay::WireSystem::WireArea;
 
 namespace {
 
@@ -45,13 +48,18 @@ TEST_F(EnemyBehaviour, ThePlayerNearTheSpawnCutsTheMarchAtOnceAndIsChasedAtEight
 }
 
 TEST_F(EnemyBehaviour, AFarEnemyMarchesStraightToAWalkingTargetAtFourUnitsASecondThenWanders) {
+    // Every walking target lies in the base, within chasing reach of a player standing there, and
+    // behind the fence: the player waits in the far corner and the fence is taken away, so that the
+    // march alone is seen.
+    player->transform().SetPosition(glm::vec3(-24.0f, 0.0f, -24.0f));
+    for (auto* fence : scene().FindObjectsOfType<WireArea>()) fence->gameObject().SetActive(false);
     EnemyController& enemy = SpawnEnemy(waves->spawnPoints[0]->position());
     Frames(1);
     fw::Transform* target = enemy.Destination();
     ASSERT_NE(target, nullptr);
     const glm::vec3 from = enemy.transform().position();
     const glm::vec3 to = target->position() + glm::vec3(0.0f, 1.0f, 0.0f);
-    if (glm::distance(to, player->transform().position()) < 12.0f) GTEST_SKIP() << "target too near the player";
+    ASSERT_GT(glm::distance(to, player->transform().position()), 12.0f) << "the march would turn into a chase";
     Seconds(1.0f);
     EXPECT_TRUE(enemy.IsMarching());
     const glm::vec3 at = enemy.transform().position();

@@ -364,13 +364,15 @@ ObjectId AssetFieldReader::ResolveReference(const Json& value, const RefTarget& 
 }
 
 void ReportUnsetRequired(FieldReader& reader, const TypeInfo& type, const void* owner,
-                         const std::unordered_set<std::string>& skip) {
+                         const std::unordered_set<std::string>& skip, const FieldPlacer& placeField) {
     for (const FieldInfo& field : type.fields) {
         if (skip.contains(field.name)) continue;
+        if (placeField) placeField(field.name);
         FieldReader::Scope at(reader, field.name);
         if (field.required && field.checkEmpty) field.checkEmpty(owner, reader);
         if (field.checkRecords) field.checkRecords(owner, reader);
     }
+    if (placeField) placeField({});
     if (type.check) type.check(owner, reader);
 }
 

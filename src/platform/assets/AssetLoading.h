@@ -14,6 +14,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,11 +106,15 @@ private:
     std::string _file;
 };
 
+// Points the reader at where a field's value came from, before its check; an empty name stands for
+// the component itself (its type's own check).
+using FieldPlacer = std::function<void(const std::string& field)>;
+
 // Reports every required field of a component or asset left empty (and those of its records), at
-// the reader's pointer plus the field name, and what the types' own checks find; fields in `skip` were
-// reported for their values already.
+// the reader's pointer plus the field name (or where `placeField` points for that field), and what the
+// types' own checks find; fields in `skip` were reported for their values already.
 void ReportUnsetRequired(FieldReader& reader, const TypeInfo& type, const void* owner,
-                         const std::unordered_set<std::string>& skip);
+                         const std::unordered_set<std::string>& skip, const FieldPlacer& placeField = {});
 
 // Checks the top-level keys and kind of an asset file (a missing "kind" is taken as `kind`); false
 // when the file is of another kind or not an object.

@@ -304,6 +304,9 @@ void ObjectTreeBuilder::ApplyOverrides(GameObject& instance, const Json& list, c
 void ObjectTreeBuilder::Finish() {
     // Step 2: fields, now that every object a reference can name exists.
     std::unordered_map<const Component*, std::unordered_set<std::string>> failed;
+    // Where each field was last written: an override that empties a required field is the place to
+    // mend, not the template that had filled it.
+    std::unordered_map<const Component*, std::unordered_map<std::string, const PendingFields*>> writers;
     for (const PendingFields& p : _pending) {
         _scope = p.context.scope;
         At(p.context.file, p.pointer);
@@ -322,6 +325,7 @@ void ObjectTreeBuilder::Finish() {
             const size_t before = ProblemCount();
             field->load(address, value, *this);
             if (ProblemCount() != before) failed[p.component].insert(key);
+            writers[p.component][key] = &p;
         }
     }
     // Step 3: what is still empty after the template's values and the overrides. A field whose value
@@ -329,7 +333,12 @@ void ObjectTreeBuilder::Finish() {
     for (const PendingFields& c : _created) {
         At(c.context.file, c.pointer);
         const void* address = c.type->address(*c.component);
-        ReportUnsetRequired(*this, *c.type, address, failed[c.component]);
+        const auto& written = writers[c.component];
+        ReportUnsetRequired(*this, *c.type, address, failed[c.component], [&](const std::string& field) {
+            auto writer = written.find(field);
+            if (writer == written.end()) At(c.context.file, c.pointer);
+            else At(writer->second->context.file, writer->second->pointer);
+        });
     }
 }
 
