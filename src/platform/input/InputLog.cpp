@@ -142,7 +142,7 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const 
     bool tooDeep = false;
     Json content = Json::parse(
         text.str(), [&](int depth, Json::parse_event_t, Json&) { return !(tooDeep |= depth > MaxDepth); }, false);
-    if (tooDeep || content.is_discarded() || !content.is_object() || content.value("format", "") != Format) {
+    if (tooDeep || content.is_discarded() || !content.is_object() || content.value("format", Json()) != Format) {
         error = fmt::format("'{}' is not a fencewright replay file, or it is cut short", name);
         return std::nullopt;
     }
@@ -153,7 +153,8 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const 
         return std::nullopt;
     }
     const Json recordedBy = content.value("version", Json());
-    if (content.value("formatVersion", 0) != FormatVersion || recordedBy != expectedVersion) {
+    // Read as they stand: a default of another type would throw on a field of the wrong type.
+    if (content.value("formatVersion", Json()) != FormatVersion || recordedBy != expectedVersion) {
         error = fmt::format("the replay file '{}' was recorded by version {} of the game; this is version {}, which "
                             "would play it differently",
                             name, recordedBy.is_string() ? recordedBy.get<std::string>() : "(unknown)",

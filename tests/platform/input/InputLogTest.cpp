@@ -127,6 +127,7 @@ TEST_F(InputLogs, RefuseADamagedFileOrOneOfAnotherVersionSayingWhy) {
         {good.substr(0, good.size() / 2), "is not a fencewright replay file, or it is cut short"},
         {flipped, "is damaged: its content does not match its checksum"},
         {"{\"format\": \"something else\"}", "is not a fencewright replay file"},
+        {"{\"format\": [\"fencewright input log\"]}", "is not a fencewright replay file"},
         {"", "is not a fencewright replay file"},
     };
     for (const Case& c : cases) {
@@ -170,6 +171,7 @@ TEST_F(InputLogs, RefuseASignedFileWhoseFieldsDoNotFitSayingWhich) {
         {signedWith([](nlohmann::json& c) { c["events"][0][3] = 1e39; }), "where a number of a float's range"},
         {signedWith([](nlohmann::json& c) { c["events"][0][0] = 0.5; }), "'0.5' where a whole number"},
         {signedWith([](nlohmann::json& c) { c["events"][0][2] = "mouse"; }), "'\"mouse\"' where a whole number"},
+        {signedWith([](nlohmann::json& c) { c["formatVersion"] = "1"; }), "would play it differently"},
         // Nesting far deeper than a log's, which would overflow the stack as its checksum is worked out.
         {"{\"format\": \"fencewright input log\", \"deep\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
          "is not a fencewright replay file"},
