@@ -11,6 +11,26 @@ bool ParseNumber(const std::string& text, N& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// The flags that take a count.
+struct CountFlag {
+    const char* flag;
+    int least;
+    const char* takes;
+    std::optional<int> CommandLine::*field;
+};
+
+constexpr CountFlag CountFlags[] = {
+    {"--frames", 0, "a whole number of frames", &CommandLine::frames},
+    {"--levels", 1, "a number of levels from 1 on", &CommandLine::levels},
+    {"--break-fence", 1, "a frame number from 1 on", &CommandLine::breakFence},
+};
+
+const CountFlag* CountFlagNamed(const std::string& flag) {
+    for (const CountFlag& count : CountFlags)
+        if (flag == count.flag) return &count;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -47,33 +67,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* v = value();
             if (!v) return std::nullopt;
             line.scene = *v;
-        } else if (flag == "--frames") {
-            const std::string* v = value();
-            int n = 0;
-            if (!v) return std::nullopt;
-            if (!ParseNumber(*v, n) || n < 0) {
-                error = "--frames takes a whole number of frames, not '" + *v + "'";
-                return std::nullopt;
-            }
-            line.frames = n;
-        } else if (flag == "--levels") {
+        } else if (const CountFlag* count = CountFlagNamed(flag)) {
             const std::string* v = value();
             if (!v) return std::nullopt;
             int n = 0;
-            if (!ParseNumber(*v, n) || n < 1) {
-                error = "--levels takes a number of levels from 1 on, not '" + *v + "'";
+            if (!ParseNumber(*v, n) || n < count->least) {
+                error = flag + " takes " + count->takes + ", not '" + *v + "'";
                 return std::nullopt;
             }
-            line.levels = n;
-        } else if (flag == "--break-fence") {
-            const std::string* v = value();
-            if (!v) return std::nullopt;
-            int frame = 0;
-            if (!ParseNumber(*v, frame) || frame < 1) {
-                error = "--break-fence takes a frame number from 1 on, not '" + *v + "'";
-                return std::nullopt;
-            }
-            line.breakFence = frame;
+            line.*count->field = n;
         } else if (flag == "--seed") {
             const std::string* v = value();
             unsigned s = 0;
