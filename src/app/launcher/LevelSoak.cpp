@@ -73,6 +73,8 @@ std::optional<Growth> GrowthAfterWarmUp(const std::vector<LevelSample>& samples,
     return growth;
 }
 
+std::string Levels(int count) { return fmt::format("{} level{}", count, count == 1 ? "" : "s"); }
+
 size_t WarmUp(const SoakBounds& bounds) { return size_t(std::max(1, bounds.warmUpLevels)); }
 
 }  // namespace
@@ -137,17 +139,17 @@ std::string LevelSoak::Verdict() const {
     const size_t warmUp = WarmUp(_bounds);
     std::string verdict;
     if (faults.empty()) {
-        verdict = fmt::format("soak: flat over {} levels: every start of a layout counts the same", _ended);
+        verdict = fmt::format("soak: flat over {}: every start of a layout counts the same", Levels(_ended));
         const std::optional<Growth> resident = GrowthAfterWarmUp(_samples, warmUp, &LevelSample::residentBytes);
         const std::optional<Growth> heap = GrowthAfterWarmUp(_samples, warmUp, &LevelSample::heapBytes);
         if (resident)
             verdict += fmt::format(", and after {} levels of warm-up the resident memory grew by at most {:.2f} MiB", warmUp,
                                    MiB(resident->most));
         if (heap) verdict += fmt::format(", the heap by at most {:.2f} MiB", MiB(heap->most));
-        if (!resident) verdict += fmt::format("; the memory is not judged in fewer than {} levels", warmUp + 1);
+        if (!resident) verdict += fmt::format("; the memory is not judged in fewer than {}", Levels(int(warmUp) + 1));
         return verdict;
     }
-    verdict = fmt::format("soak: NOT FLAT over {} levels:", _ended);
+    verdict = fmt::format("soak: NOT FLAT over {}:", Levels(_ended));
     for (const std::string& fault : faults) verdict += "\n  " + fault;
     return verdict;
 }
