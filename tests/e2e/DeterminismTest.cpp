@@ -40,8 +40,9 @@ constexpr const char* PinnedWaveHash = "0743e255cb3e7824";
 #endif
 // The game scene, seed 7, the idle autoplay player (START only), 1800 frames. Pinned again when the
 // layouts got their longer waves into the base and a broken fence segment began to let enemies in,
-// and again when the items got their burst emitters and the deposits their crystals.
-constexpr const char* PinnedGameRunHash = "b6ae0e317cae7bed";
+// again when the items got their burst emitters and the deposits their crystals, and again when every
+// layout got its second factory and grew southwards to hold it.
+constexpr const char* PinnedGameRunHash = "1e58832bb572d117";
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};

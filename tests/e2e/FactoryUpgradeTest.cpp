@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/DataContainer.h"
 #include "economy/FactorieUpgrade.h"
@@ -81,4 +82,67 @@ TEST_F(FactoryUpgrade, FourInstalmentsBuyTheLevelAndEveryTieredThingMovesToTierT
     }
     EXPECT_FALSE(player->wires[0]->activeSelf());
     EXPECT_TRUE(player->wires[1]->activeSelf());
+}
+
+// Each layout has two factories, each with its own pad, and each reaches its levels on its own. Every
+// upgrade sets the game's tier to the level that factory reached: the second factory reaching level 2
+// after the first reached level 3 takes the deposits and the fences back to tier 2, with the tier-2
+// look grown again beside the tier-3 one, while the items, which never go down a tier, stay at tier 3.
+TEST_F(FactoryUpgrade, TheSecondFactoryReachingLevelTwoAfterTheFirstReachedThreeTakesTheTierBackToTwo) {
+    for (int32_t layout = 0; layout < 3; ++layout) {
+        fw::PlayerPrefs::SetInt("LEVEL", layout);
+        LoadGame();
+        const std::vector<Factorie*> factories = scene().FindObjectsOfType<Factorie>();
+        ASSERT_EQ(factories.size(), 2u) << "layout " << layout;
+        EXPECT_NE(factories[0]->upgrade.Get(), nullptr);
+        EXPECT_NE(factories[0]->upgrade.Get(), factories[1]->upgrade.Get()) << "layout " << layout;
+    }
+    fw::PlayerPrefs::SetInt("LEVEL", 0);
+    LoadGame();
+    DataContainer* data = DataContainer::Instance();
+    const std::vector<Factorie*> factories = scene().FindObjectsOfType<Factorie>();
+    ASSERT_EQ(factories.size(), 2u);
+    auto* firstPad = dynamic_cast<FactorieUpgrade*>(factories[0]->upgrade.Get());
+    auto* secondPad = dynamic_cast<FactorieUpgrade*>(factories[1]->upgrade.Get());
+    ASSERT_NE(firstPad, nullptr);
+    ASSERT_NE(secondPad, nullptr);
+    StartGame();
+    WalkOpeningRoute();
+    Source& ore = *fw::Instantiate(*data->SourceLvl1()->prefab, glm::vec3(-3.0f, 0.5f, -6.0f), glm::quat(1, 0, 0, 0))
+                       .GetComponent<Source>();
+    factories[0]->Upgrade();
+    Frames(90);
+    factories[0]->Upgrade();
+    Frames(90);
+    ASSERT_EQ(ore.Data(), data->SourceLvl3());
+    factories[1]->Upgrade();
+    Frames(90);
+
+    EXPECT_EQ(factories[0]->Data(), data->FactorieDataLvl3());
+    EXPECT_EQ(factories[1]->Data(), data->FactorieDataLvl2());
+    EXPECT_EQ(firstPad->levelText->text, "LEVEL 3");
+    EXPECT_EQ(firstPad->moneyText->text, "MAX");
+    EXPECT_EQ(secondPad->levelText->text, "LEVEL 2");
+    EXPECT_EQ(secondPad->contentText->text, "UPGRADE");
+    EXPECT_EQ(ore.Data(), data->SourceLvl3()) << "items never go down a tier";
+
+    auto fullSize = [](const fw::GameObject* model) { return model && model->transform().localScale.x > 0.99f; };
+    auto gone = [](const fw::GameObject* model) { return model && model->transform().localScale.x < 0.01f; };
+    for (MineArea* mine : scene().FindObjectsOfType<MineArea>()) {
+        EXPECT_EQ(mine->source.Get(), data->SourceLvl2());
+        ASSERT_EQ(mine->sourceModels.size(), 3u);
+        EXPECT_TRUE(gone(mine->sourceModels[0].Get()));
+        EXPECT_TRUE(fullSize(mine->sourceModels[1].Get())) << "the tier-2 look grows again";
+        EXPECT_TRUE(fullSize(mine->sourceModels[2].Get())) << "the tier-3 look stays";
+    }
+    for (WireArea* segment : Segments()) {
+        EXPECT_EQ(segment->RequiredSource(), data->WireLvl2());
+        EXPECT_EQ(segment->WireAreaData().damageLimit, wires->WireStabilityLevel2());
+        ASSERT_EQ(segment->wireLevels.size(), 3u);
+        EXPECT_TRUE(fullSize(segment->wireLevels[1].Get()));
+        EXPECT_TRUE(fullSize(segment->wireLevels[2].Get()));
+    }
+    EXPECT_FALSE(player->wires[0]->activeSelf());
+    EXPECT_TRUE(player->wires[1]->activeSelf());
+    EXPECT_TRUE(player->wires[2]->activeSelf()) << "level 2 shows the tier-2 tool and hides only the tier-1 one";
 }

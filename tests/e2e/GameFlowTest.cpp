@@ -3,20 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 
 #include "app/SandboxFixture.h"
 #include "app/autoplay/AutoplayPlayer.h"
+#include "core/DataContainer.h"
 #include "core/LevelManager.h"
 #include "core/StateManager.h"
 #include "enemies/WaveManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/time/Random.h"
 #include "player/PlayerController.h"
+#include "resources/Factorie.h"
+#include "resources/MineArea.h"
 
 namespace {
 
+using Main::Scripts::GamePlay::MineSystem::MineArea;
 using Main::Scripts::GamePlay::Player::PlayerController;
 
 constexpr int TenMinutes = 10 * 60 * 60;
@@ -82,7 +87,9 @@ TEST_F(GameFlow, TheLayoutsWavesGrowFromLayoutToLayout) {
 }
 
 // From a fresh store the autoplay player wins the first layout within ten minutes, for several seeds,
-// and the win is a real one: it repaired a fence, bought a factory level and manned the turret.
+// and the win is a real one: it repaired a fence, bought a factory level and manned the turret. It
+// raised both factories, and never one to a level below the other's, which would have taken the
+// deposits back a tier.
 TEST_F(GameFlow, TheAutoplayPlayerWinsTheFirstLayoutWithARepairAnUpgradeAndTheTurret) {
     for (const uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -98,6 +105,13 @@ TEST_F(GameFlow, TheAutoplayPlayerWinsTheFirstLayoutWithARepairAnUpgradeAndTheTu
         EXPECT_GE(autoplay.repairs(), 1) << autoplay.StatusLine();
         EXPECT_GE(autoplay.factoryUpgrades(), 1) << autoplay.StatusLine();
         EXPECT_GE(autoplay.turretUses(), 1) << autoplay.StatusLine();
+        int32_t highest = 0;
+        for (Factorie* factory : fw::SceneManager::ActiveScene()->FindObjectsOfType<Factorie>()) {
+            EXPECT_GE(factory->Data()->level, 2) << factory->gameObject().name;
+            highest = std::max(highest, factory->Data()->level);
+        }
+        for (MineArea* mine : fw::SceneManager::ActiveScene()->FindObjectsOfType<MineArea>())
+            EXPECT_EQ(mine->source.Get(), DataContainer::Instance()->SourceForLevel(highest));
     }
 }
 

@@ -78,10 +78,13 @@ TEST_F(OpeningWalk, EveryLayoutsRouteLaysItsSegmentsInWalkingOrder) {
             farthest = std::max(farthest, glm::length(glm::vec2(at.x - beside.x, at.z - beside.z)));
             Frames(1);
         }
-        // Half a segment along it, the route's inset from the fence, and the wire's lead (its progress
-        // ends at 1.035 while the walk ends at 1, so the wire runs up to 3.5 % of the route ahead); a
-        // segment out of order would be a whole segment (3 units) further.
-        EXPECT_LT(farthest, 4.5f) << "a segment grows away from the player";
+        // Half a segment along it, the route's inset from the fence (under a unit), and the wire's lead
+        // (its progress ends at 1.035 while the walk ends at 1, so the wire runs up to 3.5 % of the route
+        // ahead); a segment out of order would be a whole segment (3 units) further.
+        float route = 0.0f;
+        for (size_t i = 1; i < walk->initialPath.size(); ++i)
+            route += glm::length(walk->initialPath[i]->position() - walk->initialPath[i - 1]->position());
+        EXPECT_LT(farthest, 1.5f + 1.0f + 0.035f * route) << "a segment grows away from the player";
         fw::ScriptedInput::Release();
         Frames(30);
         EXPECT_EQ(reached, segments.size() - 1);

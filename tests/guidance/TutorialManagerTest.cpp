@@ -40,11 +40,16 @@ protected:
     }
     bool Shown() const { return manager->panel->activeInHierarchy(); }
     std::string Text() const { return manager->content->text; }
-    // The hint of the first deposit and of the first factory: enabled, disabled, or gone.
+    // The hint of the first deposit, and of every factory: enabled, disabled, or gone.
     std::string MineHint() {
         return HintState(scene().FindObjectOfType<MineArea>()->GetComponentInChildren<fw::Animator>(true));
     }
-    std::string FactoryHint() { return HintState(scene().FindObjectOfType<Factorie>()->GetComponent<fw::Animator>()); }
+    std::string FactoryHint() {
+        std::string states;
+        for (Factorie* factory : scene().FindObjectsOfType<Factorie>())
+            states += (states.empty() ? "" : " ") + HintState(factory->GetComponent<fw::Animator>());
+        return states;
+    }
     static std::string HintState(fw::Animator* hint) {
         if (!hint) return "gone";
         return hint->enabled() ? "on" : "off";
@@ -64,7 +69,7 @@ protected:
 TEST_F(Tutorial, AFirstGameShowsTheThreeStepsInOrderWithTheDepositAndFactoryHints) {
     EXPECT_FALSE(Shown());
     EXPECT_EQ(MineHint(), "off");
-    EXPECT_EQ(FactoryHint(), "off");
+    EXPECT_EQ(FactoryHint(), "off off");
 
     Step(GameManager::OnGameStart);
     EXPECT_TRUE(Shown());
@@ -90,11 +95,12 @@ TEST_F(Tutorial, AFirstGameShowsTheThreeStepsInOrderWithTheDepositAndFactoryHint
     EXPECT_EQ(Text(), "BRING SOURCES TO FACTORIE");
     EXPECT_EQ(fw::PlayerPrefs::GetString(TutorialManager::TutorialKey3), "DONE");
     EXPECT_EQ(MineHint(), "gone");
-    EXPECT_EQ(FactoryHint(), "on");
+    EXPECT_EQ(FactoryHint(), "on on") << "each factory shows its own hint";
 
+    // A delivery into either factory hides both.
     Step(Carrier::OnBringSourceToFactorie);
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(FactoryHint(), "gone");
+    EXPECT_EQ(FactoryHint(), "gone gone");
 }
 
 // With every step stored, a later game never shows one, and touches leave the panel alone.
@@ -104,7 +110,7 @@ TEST_F(Tutorial, ALaterGameNeverShowsAStepAgain) {
     Step(Carrier::OnMineCollect);
     Load();
     EXPECT_EQ(MineHint(), "gone");
-    EXPECT_EQ(FactoryHint(), "gone");
+    EXPECT_EQ(FactoryHint(), "gone gone");
     for (fw::Event<>* event : {&GameManager::OnGameStart, &InputBase::OnInputReleased, &Carrier::OnWireSurround,
                                &Carrier::OnMineCollect, &InputBase::OnInputReleased}) {
         Step(*event);

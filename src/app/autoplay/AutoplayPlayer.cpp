@@ -36,8 +36,8 @@ constexpr int64_t PickFrames = 3 * Fps;
 constexpr float ProgressDistance = 0.4f;
 constexpr int64_t StuckFrames = Fps * 3 / 2;
 constexpr int64_t SidestepFrames = Fps * 3 / 4;
-// How far from the base's middle a loose item is still worth walking to.
-constexpr float BaseReach = 7.0f;
+// How far inside the fence a loose item must lie to be worth walking to.
+constexpr float InsideMargin = 0.8f;
 // A step back towards the base's middle from a fence segment, as a share of its distance.
 constexpr float InsideFence = 0.7f;
 // Within this of an obstacle's reach a walk bends round it.
@@ -167,21 +167,18 @@ void AutoplayPlayer::Choose() {
         Nearest(s.brokenFences, _target) && Flat(*Nearest(s.brokenFences, _target), _target) < 0.5f && s.spoolsCarried > 0)
         return;
 
-    // The turret first, while there are waves to man it for; then the factory's levels; then capacity.
+    // The turret first, while there are waves to man it for; then the factories' levels; then capacity.
     if (s.turretPad && s.turretPad->price && s.moneyAmount >= *s.turretPad->price)
         return set(Goal::PayTurret, s.turretPad->position);
-    for (const FactorySight& factory : s.factories)
-        if (factory.pad.price && s.moneyAmount >= *factory.pad.price && !s.turretPad)
-            return set(Goal::PayFactory, factory.pad.position);
+    if (const FactorySight* factory = NextLevelToBuy(); factory && !s.turretPad)
+        return set(Goal::PayFactory, factory->pad.position);
     if (s.spoolsCarried > 0)
         if (const auto fence = Nearest(s.brokenFences, at)) return set(Goal::Repair, *fence);
     if (s.turret && !s.enemies.empty()) return set(Goal::Man, *s.turret);
     if (s.capacityPad && s.capacityPad->price && s.moneyAmount >= *s.capacityPad->price && _factoryUpgrades > 0)
         return set(Goal::PayCapacity, s.capacityPad->position);
 
-    const FactorySight* factory = nullptr;
-    for (const FactorySight& f : s.factories)
-        if (!factory || Flat(f.input, at) < Flat(factory->input, at)) factory = &f;
+    const FactorySight* factory = FactoryToFeed();
     if (Carried() < _carriedAtGoal) _stackFull = false;
     if (factory && s.oreCarried > 0 &&
         (s.oreCarried >= OreLoad || _stackFull || previous == Goal::Deliver ||
@@ -192,11 +189,41 @@ void AutoplayPlayer::Choose() {
             if (f.spoolsWaiting > 0) return set(Goal::Collect, f.output);
     std::vector<glm::vec3> nearby;
     for (const glm::vec3& item : s.looseItems)
-        if (Flat(item, glm::vec3(0.0f)) <= BaseReach) nearby.push_back(item);
+        if (s.InsideFence(item, InsideMargin)) nearby.push_back(item);
     if (const auto item = Nearest(nearby, at)) return set(Goal::Pick, *item);
     if (const auto deposit = Nearest(s.deposits, at)) return set(Goal::Mine, *deposit);
     if (factory && s.oreCarried > 0) return set(Goal::Deliver, factory->input);
     set(Goal::None, at);
+}
+
+// The nearest factory whose input has room, or the nearest of all when every input is full: its
+// machine empties the input while the ore is on its way.
+const FactorySight* AutoplayPlayer::FactoryToFeed() const {
+    const FactorySight* nearest = nullptr;
+    const FactorySight* withRoom = nullptr;
+    for (const FactorySight& f : _sight.factories) {
+        if (!nearest || Flat(f.input, _sight.player) < Flat(nearest->input, _sight.player)) nearest = &f;
+        if (f.inputHasRoom && (!withRoom || Flat(f.input, _sight.player) < Flat(withRoom->input, _sight.player)))
+            withRoom = &f;
+    }
+    return withRoom ? withRoom : nearest;
+}
+
+// A factory level that the money pays for and that never takes the game back a tier: every factory's
+// upgrade sets the tier to the level it reaches, so a factory below the highest one is raised only to
+// that level or past it. Of those, the lowest factory first, so that every factory keeps taking the ore
+// the deposits give; the nearest of equals.
+const FactorySight* AutoplayPlayer::NextLevelToBuy() const {
+    int highest = 0;
+    for (const FactorySight& f : _sight.factories) highest = std::max(highest, f.level);
+    const FactorySight* best = nullptr;
+    for (const FactorySight& f : _sight.factories) {
+        if (!f.pad.price || _sight.moneyAmount < *f.pad.price || f.level + 1 < highest) continue;
+        if (!best || f.level < best->level ||
+            (f.level == best->level && Flat(f.pad.position, _sight.player) < Flat(best->pad.position, _sight.player)))
+            best = &f;
+    }
+    return best;
 }
 
 void AutoplayPlayer::Pursue() {
@@ -223,7 +250,8 @@ void AutoplayPlayer::Pursue() {
     case Goal::Repair: {
         // Walked into, the segment takes over the player for the repair walk. Its volume hears the
         // player come in, so after a try that did not take, step back inside the base and come again.
-        const glm::vec3 inside = _target * InsideFence;
+        const glm::vec3 middle = _sight.BaseMiddle();
+        const glm::vec3 inside = middle + (_target - middle) * InsideFence;
         if (_backingOff) {
             if (WalkTo(inside, 0.3f)) _backingOff = false;
         } else if (WalkTo(_target, 0.1f)) {
@@ -257,7 +285,8 @@ bool AutoplayPlayer::WalkTo(glm::vec3 target, float within) {
         if (Flat(_sight.player, _progressFrom) < ProgressDistance) {
             // Out of whatever holds the player: towards the base's middle, where no fence stands,
             // turned a little to one side or the other.
-            const glm::vec2 at(_sight.player.x, _sight.player.z);
+            const glm::vec3 middle = _sight.BaseMiddle();
+            const glm::vec2 at(_sight.player.x - middle.x, _sight.player.z - middle.z);
             const glm::vec2 inward = glm::length(at) > 0.5f ? -glm::normalize(at) : glm::normalize(offset);
             const float side = std::uniform_int_distribution<int>(0, 1)(_random) ? 1.0f : -1.0f;
             _sidestep = glm::normalize(inward + glm::vec2(-inward.y, inward.x) * side * 0.6f);

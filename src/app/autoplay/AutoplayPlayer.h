@@ -5,11 +5,11 @@
 // sees and its seed, so a run of one seed plays the same every time.
 //
 // The full player taps START, holds the finger through the opening walk, then walks with the floating
-// joystick: it mines, picks up the ore, hands it to a factory, takes spools, repairs broken fences, pays
-// for a factory level, the turret and capacity, and mans the turret, aiming at the enemies it sees. It
-// fights by letting enemies come: the swing is the player's own. At the end of a level it taps NEXT
-// after a win and RETRY after a loss, and plays the level that loads from its start screen. The idle
-// player taps START only.
+// joystick: it mines, picks up the ore, hands it to the nearest factory with room, takes spools, repairs
+// broken fences, pays for factory levels, the turret and capacity, and mans the turret, aiming at the
+// enemies it sees. It fights by letting enemies come: the swing is the player's own. At the end of a
+// level it taps NEXT after a win and RETRY after a loss, and plays the level that loads from its start
+// screen. The idle player taps START only.
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +44,8 @@ private:
     void OpeningWalk();
     void Aim();
     void Choose();
+    const FactorySight* FactoryToFeed() const;
+    const FactorySight* NextLevelToBuy() const;
     void Pursue();
     bool WalkTo(glm::vec3 target, float within);
     glm::vec2 AroundObstacles(glm::vec2 ahead, glm::vec3 target) const;

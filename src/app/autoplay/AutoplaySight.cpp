@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoplaySight.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/UIManager.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "resources/Factorie.h"
+#include "resources/FactorieStorage.h"
 #include "resources/MineArea.h"
 #include "resources/Source.h"
 #include "turret/TurretArea.h"
@@ -25,6 +27,7 @@ namespace {
 
 using Main::Scripts::GamePlay::CapacityUpgrade::CapacityUpgrade;
 using Main::Scripts::GamePlay::Enemy::EnemyController;
+using Main::Scripts::GamePlay::FactorieSystem::FactorieStorage;
 using Main::Scripts::GamePlay::MineSystem::MineArea;
 using Main::Scripts::GamePlay::Player::PlayerController;
 using Main::Scripts::GamePlay::SourceSystem::Source;
@@ -34,11 +37,13 @@ using Main::Scripts::GamePlay::WireSystem::WireArea;
 constexpr float VisibleScale = 0.5f;
 // Labels sit on world-space canvases of a small scale; one scaled to nothing is gone.
 constexpr float ScaledAway = 1e-6f;
-// Spools within this of an output's middle lie in it.
-constexpr float OutputReach = 1.6f;
+// Items within this of a storage's middle lie in it.
+constexpr float StorageReach = 1.6f;
 // How far round a factory's machine and the turret's gun a walk must keep.
 constexpr float MachineReach = 2.2f;
 constexpr float GunReach = 0.9f;
+// A pad is 2.6 across: a walk past it keeps the player's half-width off its corners.
+constexpr float PadReach = 2.4f;
 
 bool Shows(const fw::GameObject* object) { return object && object->activeInHierarchy(); }
 
@@ -64,6 +69,17 @@ std::optional<int> Price(const fw::Ref<fw::Text>& text) {
     if (label.empty() || label.find("MAX") != std::string::npos) return std::nullopt;
     return NumberIn(label);
 }
+
+// "3 / 8": whether the first count is below the second.
+bool HasRoom(const std::string& label) {
+    const size_t slash = label.find('/');
+    if (slash == std::string::npos) return true;
+    const std::optional<int> count = NumberIn(label.substr(0, slash));
+    const std::optional<int> capacity = NumberIn(label.substr(slash + 1));
+    return !count || !capacity || *count < *capacity;
+}
+
+float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 bool Carried(const fw::Transform& item, const fw::Transform* socket) {
     for (const fw::Transform* t = item.parent(); t; t = t->parent())
@@ -106,38 +122,57 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         sight.player = player->transform().position();
     }
 
-    for (Source* item : scene.FindObjectsOfType<Source>()) {
-        const fw::Transform& at = item->transform();
-        const bool spool = item->gameObject().name.starts_with("Wire");
-        if (Carried(at, socket)) {
-            (spool ? sight.spoolsCarried : sight.oreCarried) += 1;
-        } else if (!at.parent()) {
-            sight.looseItems.push_back(at.position());
-        }
-    }
     for (MineArea* mine : scene.FindObjectsOfType<MineArea>())
         if (mine->model && mine->model->lossyScale().y >= VisibleScale) sight.deposits.push_back(mine->transform().position());
+    // The factories first: an item in one of their storages is not lying about.
+    std::vector<glm::vec3> storages;
     for (FactorieUpgrade* pad : scene.FindObjectsOfType<FactorieUpgrade>()) {
         Factorie* factory = pad->factorie.Get();
         if (!factory || !factory->input || !factory->output) continue;
         FactorySight seen;
         seen.input = factory->input->transform().position();
         seen.output = factory->output->transform().position();
-        for (Source* item : scene.FindObjectsOfType<Source>()) {
-            const glm::vec3 at = item->transform().position();
-            if (!Carried(item->transform(), socket) && item->transform().parent() &&
-                glm::length(glm::vec2(at.x - seen.output.x, at.z - seen.output.z)) <= OutputReach)
-                ++seen.spoolsWaiting;
+        if (FactorieStorage* storage = factory->Storage()) {
+            seen.inputHasRoom = HasRoom(Label(storage->capacityText));
+            storages.push_back(storage->transform().position());
         }
+        storages.push_back(seen.output);
+        for (Source* item : scene.FindObjectsOfType<Source>())
+            if (!Carried(item->transform(), socket) && Flat(item->transform().position(), seen.output) <= StorageReach)
+                ++seen.spoolsWaiting;
+        seen.level = NumberIn(Label(pad->levelText)).value_or(0);
         seen.pad = PadSight{pad->transform().position(), Price(pad->moneyText)};
         sight.obstacles.emplace_back(factory->transform().position(), MachineReach);
+        sight.obstacles.emplace_back(seen.pad.position, PadReach);
         sight.factories.push_back(seen);
     }
-    if (CapacityUpgrade* pad = scene.FindObjectOfType<CapacityUpgrade>())
+    auto inStorage = [&](glm::vec3 at) {
+        return std::any_of(storages.begin(), storages.end(),
+                           [&](glm::vec3 storage) { return Flat(at, storage) <= StorageReach; });
+    };
+    for (Source* item : scene.FindObjectsOfType<Source>()) {
+        const fw::Transform& at = item->transform();
+        const bool spool = item->gameObject().name.starts_with("Wire");
+        if (Carried(at, socket)) {
+            (spool ? sight.spoolsCarried : sight.oreCarried) += 1;
+        } else if (!at.parent() && !inStorage(at.position())) {
+            sight.looseItems.push_back(at.position());
+        }
+    }
+    if (CapacityUpgrade* pad = scene.FindObjectOfType<CapacityUpgrade>()) {
         sight.capacityPad = PadSight{pad->transform().position(), Price(pad->moneyText)};
-    for (WireArea* fence : scene.FindObjectsOfType<WireArea>())
+        sight.obstacles.emplace_back(sight.capacityPad->position, PadReach);
+    }
+    bool firstFence = true;
+    for (WireArea* fence : scene.FindObjectsOfType<WireArea>()) {
+        const glm::vec3 at = fence->transform().position();
+        const glm::vec2 ground(at.x, at.z);
+        sight.fenceMin = firstFence ? ground : glm::min(sight.fenceMin, ground);
+        sight.fenceMax = firstFence ? ground : glm::max(sight.fenceMax, ground);
+        firstFence = false;
         if (Shows(fence->canvas.Get()) && fence->canvas->transform().lossyScale().x > ScaledAway)
-            sight.brokenFences.push_back(fence->transform().position());
+            sight.brokenFences.push_back(at);
+    }
 
     const fw::Camera* view = fw::Camera::drawing();
     for (EnemyController* enemy : scene.FindObjectsOfType<EnemyController>()) {
@@ -150,7 +185,10 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
     }
     if (TurretArea* pad = scene.FindObjectOfType<TurretArea>()) {
         const std::optional<int> price = Price(pad->moneyText);
-        if (price) sight.turretPad = PadSight{pad->transform().position(), price};
+        if (price) {
+            sight.turretPad = PadSight{pad->transform().position(), price};
+            sight.obstacles.emplace_back(sight.turretPad->position, PadReach);
+        }
         // The gun stands ready once its price is gone, its ring shows and it has shots to fire.
         TurretController* gun = pad->turretController.Get();
         if (gun) sight.obstacles.emplace_back(gun->transform().position(), GunReach);
@@ -159,4 +197,14 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
             sight.turret = gun->transform().position();
     }
     return sight;
+}
+
+glm::vec3 AutoplaySight::BaseMiddle() const {
+    const glm::vec2 middle = (fenceMin + fenceMax) / 2.0f;
+    return glm::vec3(middle.x, 0.0f, middle.y);
+}
+
+bool AutoplaySight::InsideFence(glm::vec3 at, float margin) const {
+    return at.x >= fenceMin.x + margin && at.x <= fenceMax.x - margin && at.z >= fenceMin.y + margin &&
+           at.z <= fenceMax.y - margin;
 }

@@ -24,6 +24,8 @@ struct FactorySight {
     glm::vec3 input{0.0f};   // where ore is handed in
     glm::vec3 output{0.0f};  // where the spools come out
     int spoolsWaiting = 0;   // spools lying in the output
+    bool inputHasRoom = true;  // its input's counter reads fewer than it holds
+    int level = 0;             // the level on its pad's label
     PadSight pad;
 };
 
@@ -49,12 +51,19 @@ struct AutoplaySight {
     std::vector<FactorySight> factories;
     std::optional<PadSight> capacityPad;
     std::vector<glm::vec3> brokenFences;
+    // The corners of the fence, as its segments stand, on the ground.
+    glm::vec2 fenceMin{0.0f}, fenceMax{0.0f};
     std::vector<glm::vec3> enemies;
     std::vector<glm::vec2> enemiesOnScreen;
     std::optional<PadSight> turretPad;  // while the turret is not bought
     std::optional<glm::vec3> turret;    // once it stands ready to be manned
-    // What stands in the way of a walk: the middle and the reach of the factories' machines and the gun.
+    // What stands in the way of a walk: the middle and the reach of the factories' machines, the gun and
+    // the pads, which a walk to somewhere else must not step on.
     std::vector<std::pair<glm::vec3, float>> obstacles;
+
+    // The middle of the base, and whether a point lies inside the fence by at least `margin`.
+    glm::vec3 BaseMiddle() const;
+    bool InsideFence(glm::vec3 at, float margin) const;
 
     static AutoplaySight Of(const fw::Scene& scene);
 };
