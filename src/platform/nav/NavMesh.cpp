@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/nav/CrowdSeparation.h"
 
 namespace fw {
 namespace {
@@ -39,6 +40,7 @@ struct NavState {
     DetourNavMeshPtr mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    nav::CrowdSeparation separation;
     dtQueryFilter filter;  // every polygon carries the walkable flag, so the default filter takes them all
     uint32_t generation = 1;  // 0 is the generation of an empty handle
     int32_t polygonCount = 0;
@@ -103,106 +105,6 @@ void SetAvoidanceQualities(dtCrowd& crowd) {
         params.adaptiveRings = qualities[i].rings;
         params.adaptiveDepth = qualities[i].depth;
         crowd.setObstacleAvoidanceParams(i, &params);
-    }
-}
-
-// Detour pushes an overlapping agent away from its six nearest neighbours only, and by the average of
-// those pushes, so a crowd that all heads for one point (a chase) packs tighter every frame until the
-// agents stand inside each other. These rounds push every overlapping pair apart in full, each agent
-// half the overlap, then keep each agent on the mesh along its corridor, as the crowd's own moves do.
-constexpr int SeparationRounds = 4;
-
-struct Placed {
-    int index;
-    glm::vec3 position;
-    float radius;
-    float height;
-};
-
-// Agents closer on the ground than their radii together, and overlapping in height, are pushed apart in
-// the ground plane; two at one spot part along a direction picked from their indexes, the same every run.
-// Returns whether they were pushed.
-bool PushApart(Placed& a, Placed& b) {
-    if (std::abs(a.position.y - b.position.y) > (a.height + b.height) * 0.5f) return false;
-    glm::vec2 between(b.position.x - a.position.x, b.position.z - a.position.z);
-    const float reach = a.radius + b.radius;
-    const float distanceSq = glm::dot(between, between);
-    if (distanceSq >= reach * reach) return false;
-    float distance = std::sqrt(distanceSq);
-    if (distance < 1e-4f) {
-        const float angle = float((a.index * 7919 + b.index * 104729) % 6283) * 0.001f;
-        between = {std::cos(angle), std::sin(angle)};
-        distance = 0.0f;
-    } else {
-        between /= distance;
-    }
-    const glm::vec2 push = between * ((reach - distance) * 0.5f);
-    a.position.x -= push.x;
-    a.position.z -= push.y;
-    b.position.x += push.x;
-    b.position.z += push.y;
-    return true;
-}
-
-void KeepAgentsApart(NavState& s) {
-    dtCrowd& crowd = *s.crowd;
-    std::vector<Placed> placed;
-    float largest = 0.0f;
-    for (int i = 0; i < crowd.getAgentCount(); ++i) {
-        const dtCrowdAgent* agent = crowd.getAgent(i);
-        if (!agent->active || agent->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        placed.push_back({i, ToVec(agent->npos), agent->params.radius, agent->params.height});
-        largest = std::max(largest, agent->params.radius);
-    }
-    if (placed.size() < 2) return;
-
-    // A grid of cells as wide as the largest pair can reach: an agent's overlaps lie in its own cell and
-    // the eight around it. The pushes of a frame are small against a cell, so the cells are found once.
-    const float cell = 2.0f * largest;
-    auto cellOf = [cell](const glm::vec3& p) { return glm::ivec2(int(std::floor(p.x / cell)), int(std::floor(p.z / cell))); };
-    // Cells by row: a cell's key is its row, then its column, both made positive so that the three
-    // cells of a row side by side are neighbours in key order too.
-    auto keyOf = [](glm::ivec2 c) { return (uint64_t(uint32_t(c.x + (1 << 30))) << 32) | uint32_t(c.y + (1 << 30)); };
-    std::vector<std::pair<uint64_t, size_t>> byCell;
-    byCell.reserve(placed.size());
-    for (size_t i = 0; i < placed.size(); ++i) byCell.emplace_back(keyOf(cellOf(placed[i].position)), i);
-    std::sort(byCell.begin(), byCell.end());
-    // Each agent's later neighbours, one list after another: agent i's are neighbours[first[i], first[i + 1]).
-    std::vector<size_t> neighbours;
-    std::vector<size_t> first(placed.size() + 1, 0);
-    for (size_t i = 0; i < placed.size(); ++i) {
-        first[i] = neighbours.size();
-        const glm::ivec2 home = cellOf(placed[i].position);
-        for (int dx = -1; dx <= 1; ++dx) {
-            const uint64_t from = keyOf(home + glm::ivec2(dx, -1));
-            const uint64_t to = keyOf(home + glm::ivec2(dx, 1));
-            auto it = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(from, size_t(0)));
-            for (; it != byCell.end() && it->first <= to; ++it) {
-                // Agents further apart than a cell and a half stay out of reach of each other
-                // through one frame's pushes.
-                const glm::vec3 between = placed[it->second].position - placed[i].position;
-                const float reach = 1.5f * cell;
-                if (it->second > i && between.x * between.x + between.z * between.z < reach * reach)
-                    neighbours.push_back(it->second);
-            }
-        }
-        std::sort(neighbours.begin() + std::ptrdiff_t(first[i]), neighbours.end());
-    }
-    first[placed.size()] = neighbours.size();
-
-    // A round that pushes no pair leaves nothing for the next: the crowd is apart.
-    for (int round = 0; round < SeparationRounds; ++round) {
-        bool pushed = false;
-        for (size_t i = 0; i < placed.size(); ++i)
-            for (size_t k = first[i]; k < first[i + 1]; ++k) pushed = PushApart(placed[i], placed[neighbours[k]]) || pushed;
-        if (!pushed) break;
-    }
-
-    for (const Placed& p : placed) {
-        dtCrowdAgent* agent = crowd.getEditableAgent(p.index);
-        if (ToVec(agent->npos) == p.position) continue;
-        agent->corridor.movePosition(&p.position.x, s.query.get(), &s.filter);
-        dtVcopy(agent->npos, agent->corridor.getPos());
     }
 }
 
@@ -428,7 +330,7 @@ void NavMesh::UpdateCrowd(float deltaTime) {
     NavState& s = state();
     if (!s.crowd || deltaTime <= 0.0f) return;
     s.crowd->update(deltaTime, nullptr);
-    KeepAgentsApart(s);
+    s.separation.KeepAgentsApart(*s.crowd, *s.query, s.filter);
 }
 
 int32_t NavMesh::AgentCount() {

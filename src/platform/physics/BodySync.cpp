@@ -77,6 +77,7 @@ void SyncCollider(World& w, ColliderEntry& e) {
     if (!e.shape || !e.key.Matches(s)) {
         e.shape = MakeShape(s, *e.collider);
         e.key = ShapeKey::Of(s);
+        e.kind = s.kind;
         e.breakingThreshold = e.shape->getContactBreakingThreshold(gContactBreakingThreshold);
         object.setCollisionShape(e.shape.get());
         rebuilt = true;
@@ -181,7 +182,7 @@ void RebuildBody(World& w, BodyEntry& b, std::vector<BodyEntry::Child> children,
 // Whether the collider is one of the shapes of its body's compound.
 bool IsSolidChild(ColliderEntry& e, bool kinematic) {
     if (e.trigger || e.isController) return false;
-    if (!kinematic && e.key.kind == WorldShape::Kind::Mesh) {
+    if (!kinematic && e.kind == WorldShape::Kind::Mesh) {
         if (!e.warnedMesh)
             Log::Warning("mesh collider on '{}' is left out of its dynamic rigid body", e.collider->gameObject().name);
         e.warnedMesh = true;

@@ -22,6 +22,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -103,7 +104,7 @@ struct ColliderEntry {
     uint32_t epoch = 0;  // changes each time the collider joins the world
     std::unique_ptr<btCollisionObject> object;
     std::shared_ptr<btCollisionShape> shape;
-    ShapeKey key;
+    WorldShape::Kind kind = WorldShape::Kind::Box;  // of the shape, as its key has it
     // Bullet works out a shape's contact threshold from its bounding sphere, anew each time it is asked;
     // trigger tests ask for it pair by pair, so it is kept with the shape.
     float breakingThreshold = 0.0f;
@@ -120,7 +121,6 @@ struct ColliderEntry {
     // capsule. Another collider on a controller's object is static, as in the mainstream engines: a
     // controller's pick-up sphere meets rigid bodies, not the static volumes its capsule already meets.
     bool moving = false;
-    bool warnedMesh = false;
     // Its layer's bit and the layers that layer meets, as of the last sync; the Bullet object and its
     // shape carry them too (user indexes), for the dynamics' pair filter.
     uint32_t layers = 0;
@@ -131,6 +131,10 @@ struct ColliderEntry {
     btVector3 boundsMax{0.0f, 0.0f, 0.0f};
     // Moved since the query broadphase last placed it (for the proxies only queries see).
     bool queryBoundsStale = false;
+    // Read only when the collider's description changes: kept behind the fields each step reads, so
+    // that a crowd's thousands of entries cost fewer cache lines a step.
+    ShapeKey key;
+    bool warnedMesh = false;
 };
 
 struct BodyEntry {
@@ -242,7 +246,9 @@ public:
     DynamicsFilter dynamicsFilter;
     // Tests of two convex shapes keep nothing of a pair between calls, so one algorithm per ordered pair of
     // shape types serves every such pair, with one scratch manifold re-aimed at the pair before each test.
-    std::map<std::pair<int, int>, btCollisionAlgorithm*> convexTests;
+    // By the first shape's type, then the second's; every convex type comes before the concave ones.
+    static constexpr size_t ConvexTypes = CONCAVE_SHAPES_START_HERE;
+    std::array<btCollisionAlgorithm*, ConvexTypes * ConvexTypes> convexTests{};
     btPersistentManifold* scratch = nullptr;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by creation index
@@ -281,7 +287,7 @@ public:
             dynamics.removeRigidBody(b->body.get());
             PhysicsWorld::EntrySlot(*b->rigidbody) = nullptr;
         }
-        for (auto& [types, algorithm] : convexTests) Free(algorithm);
+        for (btCollisionAlgorithm* algorithm : convexTests) Free(algorithm);
         for (auto& [key, test] : meshTests) Free(test.algorithm);
         if (scratch) testDispatcher.releaseManifold(scratch);
     }

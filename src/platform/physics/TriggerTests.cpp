@@ -43,7 +43,7 @@ bool OverlappingConvex(World& w, const ColliderEntry& tested, const ColliderEntr
     w.scratch->setContactProcessingThreshold(std::min(a.getContactProcessingThreshold(), b.getContactProcessingThreshold()));
     const btCollisionObjectWrapper first(nullptr, &shapeA, &a, a.getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper second(nullptr, &shapeB, &b, b.getWorldTransform(), -1, -1);
-    btCollisionAlgorithm*& algorithm = w.convexTests[{shapeA.getShapeType(), shapeB.getShapeType()}];
+    btCollisionAlgorithm*& algorithm = w.convexTests[size_t(shapeA.getShapeType()) * World::ConvexTypes + size_t(shapeB.getShapeType())];
     if (!algorithm) algorithm = w.testDispatcher.findAlgorithm(&first, &second, w.scratch, BT_CLOSEST_POINT_ALGORITHMS);
     return algorithm && Run(w, *algorithm, first, second);
 }
@@ -67,7 +67,7 @@ bool OverlappingMesh(World& w, const btCollisionObject& a, uint64_t indexA, cons
 bool Overlapping(World& w, ColliderEntry& e0, ColliderEntry& e1) {
     ColliderEntry& trigger = e0.trigger ? e0 : e1;
     ColliderEntry& other = e0.trigger ? e1 : e0;
-    if (trigger.object->getCollisionShape()->isConvex() && other.object->getCollisionShape()->isConvex()) {
+    if (trigger.kind != WorldShape::Kind::Mesh && other.kind != WorldShape::Kind::Mesh) {
         if (OverlappingConvex(w, trigger, other)) return true;
         return other.trigger && OverlappingConvex(w, other, trigger);
     }

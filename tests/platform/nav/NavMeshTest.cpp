@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/app/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
@@ -110,6 +112,32 @@ TEST_F(NavMeshTest, RaycastStopsAtTheWallAndPassesInTheOpen) {
     EXPECT_FALSE(fw::NavMesh::Raycast({-5.0f, 0.0f, -8.0f}, {5.0f, 0.0f, -8.0f}, hit));
     EXPECT_FALSE(hit.hit);
     EXPECT_NEAR(hit.distance, 10.0f, 0.01f);
+}
+
+// Agents that stand on one point are parted, wherever on the level the point is: their overlaps are found
+// through the cells they stand in, which change sign at the origin. Detour alone leaves them where they
+// are (it parts two agents on one spot only along their velocities).
+TEST_F(NavMeshTest, AgentsOnOnePointArePartedAnywhereOnTheMesh) {
+    const glm::vec3 spots[] = {{-5.0f, 0.0f, 0.0f}, {-8.6f, 0.0f, -0.4f}, {0.1f, 0.0f, 8.0f},
+                               {6.0f, 0.0f, -6.0f}, {4.0f, 0.0f, 5.0f}, {-6.0f, 0.0f, -6.0f}};
+    const fw::NavAgentParams params{.radius = 0.4f, .height = 1.8f, .speed = 2.0f, .acceleration = 8.0f,
+                                    .avoidance = fw::ObstacleAvoidanceType::LowQualityObstacleAvoidance};
+    for (const glm::vec3& spot : spots) {
+        SCOPED_TRACE(testing::Message() << "at " << spot.x << ", " << spot.z);
+        SetUp();
+        std::vector<fw::NavAgentHandle> agents;
+        for (int i = 0; i < 8; ++i) {
+            agents.push_back(fw::NavMesh::AddAgent(spot, params));
+            ASSERT_TRUE(fw::NavMesh::IsValid(agents.back()));
+        }
+        for (int frame = 0; frame < 30; ++frame) fw::NavMesh::UpdateCrowd(1.0f / 60.0f);
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size(); ++j) {
+                const glm::vec3 a = fw::NavMesh::AgentPosition(agents[i]);
+                const glm::vec3 b = fw::NavMesh::AgentPosition(agents[j]);
+                EXPECT_GT(glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)), 0.8f * 0.95f) << i << " and " << j;
+            }
+    }
 }
 
 TEST_F(NavMeshTest, SceneChangeClearsTheMesh) {

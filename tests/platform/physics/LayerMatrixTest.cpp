@@ -1,6 +1,7 @@
 #include <string>
 
 #include "PhysicsFixture.h"
+#include "platform/app/Engine.h"
 #include "platform/assets/AssetProblem.h"
 #include "platform/assets/AssetWriter.h"
 #include "platform/assets/SceneFile.h"
@@ -126,6 +127,19 @@ TEST_F(LayerMatrixTest, ASceneFileGivesTheWholeMatrixByLayerNameOrNumberAndSaves
 
     const Json saved = SaveScene(built)["settings"]["ignoreCollisions"];
     EXPECT_EQ(saved, Json::parse(R"([["Default", 9], ["Monster", "Monster"]])"));
+}
+
+TEST_F(LayerMatrixTest, AnEngineResetPutsTheNamesAndTheMatrixOfASceneFileBack) {
+    const std::string text = R"({"kind": "scene",
+        "settings": {"ignoreCollisions": [["Monster", "Monster"]], "layers": {"10": "Monster"}}, "objects": []})";
+    Scene built("built");
+    ASSERT_TRUE(LoadSceneText(text, "scenes/matrix.json", built).empty());
+    ASSERT_EQ(Layers::NameToLayer("Monster"), 10);
+    Engine::Reset();
+    EXPECT_EQ(Layers::NameToLayer("Monster"), -1);
+    EXPECT_EQ(Layers::LayerToName(10), "");
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_FALSE(Layers::GetIgnoreCollision(10, 10));
 }
 
 TEST_F(LayerMatrixTest, AWrongPairInASceneFileIsReportedWithItsPointer) {
