@@ -81,9 +81,10 @@ void AutoplayPlayer::AfterFrame() {
 
 void AutoplayPlayer::Play() {
     if (_sight.ended) {
-        Lift();
+        PressResultControl();
         return;
     }
+    if (_phase != Phase::Start && _sight.startControl) StartOver();
     if (_phase == Phase::Start) {
         if (!_sight.startControl) return;
         fw::Log::Info("autoplay: pressing START");
@@ -335,6 +336,29 @@ void AutoplayPlayer::Steer(glm::vec2 direction) {
 }
 
 int AutoplayPlayer::Carried() const { return _sight.oreCarried + _sight.spoolsCarried; }
+
+// On the win or lose panel, as a person would: the finger comes off the joystick, then taps NEXT after
+// a win or RETRY after a loss (again, should a tap not take).
+void AutoplayPlayer::PressResultControl() {
+    if (_idle || fw::ScriptedInput::IsPressed()) {
+        Lift();
+        return;
+    }
+    const std::optional<glm::vec2> control = _sight.nextControl ? _sight.nextControl : _sight.retryControl;
+    if (!control) return;
+    fw::ScriptedInput::Press(*control);
+    _tapping = true;
+}
+
+// The start screen shows again after a level: the level that loaded is played from the start, as if by
+// a new player, except that the draws go on from where they were. The counts of what was done are the
+// level's own, so the sight of the level that went is not compared with the new one.
+void AutoplayPlayer::StartOver() {
+    AutoplayPlayer fresh(_idle, 0);
+    fresh._random = _random;
+    fresh._sight = std::move(_sight);
+    *this = std::move(fresh);
+}
 
 void AutoplayPlayer::Lift() {
     if (fw::ScriptedInput::IsPressed()) fw::ScriptedInput::Release();

@@ -7,8 +7,9 @@
 // The full player taps START, holds the finger through the opening walk, then walks with the floating
 // joystick: it mines, picks up the ore, hands it to the nearest factory with room, takes spools, repairs
 // broken fences, pays for factory levels, the turret and capacity, and mans the turret, aiming at the
-// enemies it sees. It fights by letting enemies come: the swing is the player's own. The idle player
-// taps START only.
+// enemies it sees. It fights by letting enemies come: the swing is the player's own. At the end of a
+// level it taps NEXT after a win and RETRY after a loss, and plays the level that loads from its start
+// screen. The idle player taps START only.
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,8 @@ private:
     enum class Goal : int32_t { None, Mine, Pick, Deliver, Collect, Repair, PayFactory, PayTurret, PayCapacity, Man };
 
     void Play();
+    void PressResultControl();
+    void StartOver();
     void OpeningWalk();
     void Aim();
     void Choose();

@@ -87,6 +87,17 @@ bool Carried(const fw::Transform& item, const fw::Transform* socket) {
     return false;
 }
 
+// The middle of the control that shows, takes a tap and calls `method` when clicked, if there is one.
+std::optional<glm::vec2> ControlCalling(const fw::Scene& scene, const char* method) {
+    std::optional<glm::vec2> control;
+    for (fw::Button* button : scene.FindObjectsOfType<fw::Button>()) {
+        if (!button->isActiveAndEnabled() || !button->interactable || !button->onClick.Calls(method)) continue;
+        const auto corners = button->GetComponent<fw::RectTransform>()->GetWorldCorners();
+        control = glm::vec2(corners[0] + corners[2]) / 2.0f;
+    }
+    return control;
+}
+
 }  // namespace
 
 AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
@@ -96,11 +107,9 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         sight.aiming = Shows(ui->aimPanel.Get());
         sight.ended = Shows(ui->winPanel.Get()) || Shows(ui->losePanel.Get());
     }
-    for (fw::Button* button : scene.FindObjectsOfType<fw::Button>()) {
-        if (!button->isActiveAndEnabled() || !button->interactable || !button->onClick.Calls("StartGame")) continue;
-        const auto corners = button->GetComponent<fw::RectTransform>()->GetWorldCorners();
-        sight.startControl = glm::vec2(corners[0] + corners[2]) / 2.0f;
-    }
+    sight.startControl = ControlCalling(scene, "StartGame");
+    sight.nextControl = ControlCalling(scene, "LoadNextLevel");
+    sight.retryControl = ControlCalling(scene, "ResetLevel");
     if (WaveManager* waves = WaveManager::Instance()) sight.wave = Label(waves->waveText);
     if (MoneyManager* wallet = MoneyManager::Instance()) {
         sight.money = Label(wallet->moneyText);

@@ -32,6 +32,8 @@ struct FactorySight {
 struct AutoplaySight {
     // the screens
     std::optional<glm::vec2> startControl;  // on the screen, in pixels, when the start screen shows
+    std::optional<glm::vec2> nextControl;   // the win panel's, likewise
+    std::optional<glm::vec2> retryControl;  // the lose panel's
     bool playing = false;                   // the in-game HUD shows
     bool ended = false;                     // the win or lose panel shows
     bool aiming = false;                    // the turret's crosshair shows

@@ -11,6 +11,26 @@ bool ParseNumber(const std::string& text, N& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// The flags that take a count.
+struct CountFlag {
+    const char* flag;
+    int least;
+    const char* takes;
+    std::optional<int> CommandLine::*field;
+};
+
+constexpr CountFlag CountFlags[] = {
+    {"--frames", 0, "a whole number of frames", &CommandLine::frames},
+    {"--levels", 1, "a number of levels from 1 on", &CommandLine::levels},
+    {"--break-fence", 1, "a frame number from 1 on", &CommandLine::breakFence},
+};
+
+const CountFlag* CountFlagNamed(const std::string& flag) {
+    for (const CountFlag& count : CountFlags)
+        if (flag == count.flag) return &count;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -47,24 +67,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* v = value();
             if (!v) return std::nullopt;
             line.scene = *v;
-        } else if (flag == "--frames") {
+        } else if (const CountFlag* count = CountFlagNamed(flag)) {
             const std::string* v = value();
+            if (!v) return std::nullopt;
             int n = 0;
-            if (!v) return std::nullopt;
-            if (!ParseNumber(*v, n) || n < 0) {
-                error = "--frames takes a whole number of frames, not '" + *v + "'";
+            if (!ParseNumber(*v, n) || n < count->least) {
+                error = flag + " takes " + count->takes + ", not '" + *v + "'";
                 return std::nullopt;
             }
-            line.frames = n;
-        } else if (flag == "--break-fence") {
-            const std::string* v = value();
-            if (!v) return std::nullopt;
-            int frame = 0;
-            if (!ParseNumber(*v, frame) || frame < 1) {
-                error = "--break-fence takes a frame number from 1 on, not '" + *v + "'";
-                return std::nullopt;
-            }
-            line.breakFence = frame;
+            line.*count->field = n;
         } else if (flag == "--seed") {
             const std::string* v = value();
             unsigned s = 0;
@@ -98,6 +109,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 "--record, --break-fence or --screenshot";
         return std::nullopt;
     }
+    // The soak is the full autoplay player's run, headless, ended by its levels rather than by frames.
+    if (line.levels) {
+        if (line.replay || line.frames || line.screenshot || line.autoplay == AutoplayMode::Idle) {
+            error = "--levels is a headless run of the full autoplay player: it takes no --replay, --frames, "
+                    "--screenshot or --autoplay idle";
+            return std::nullopt;
+        }
+        line.headless = true;
+        line.autoplay = AutoplayMode::Full;
+    }
     return line;
 }
 
@@ -117,5 +138,9 @@ std::string CommandLine::Usage() {
            "                      segment (in a window, B does it at any time), so a repair can be tried\n"
            "  --record FILE       write the run's touch log (seed, scene, store, every frame and touch)\n"
            "  --replay FILE       play a touch log back headless, frame for frame, and print the scene hash\n"
+           "  --levels N          the soak: headless, the full autoplay player plays N levels in a row (the\n"
+           "                      next one after a win, a retry after a loss); one line per level with the\n"
+           "                      memory and the counts of objects, tweens, delayed calls and routines as\n"
+           "                      it starts, then a verdict on whether they stay flat (non-zero if not)\n"
            "  --help              this list\n";
 }

@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<int> breakFence;      // after this frame, break the first whole fence segment
     std::optional<std::string> record;  // write the run's touch log here
     std::optional<std::string> replay;  // play this touch log back instead of taking input
+    std::optional<int> levels;          // the soak: the autoplay player plays this many levels in a row
     bool help = false;
 
     // Parses argv; on a bad flag returns nullopt and sets `error`.

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/autoplay/AutoplayPlayer.h"
+#include "app/launcher/LevelSoak.h"
+#include "core/LevelManager.h"
 #include "core/StateManager.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Window.h"
@@ -90,6 +92,56 @@ int RunHeadless(const CommandLine& line, Session& session) {
     if (!line.frames && !session.replay && !LevelEnded())
         fw::Log::Info("Stopped after ten minutes of play: the level had not ended.");
     return 0;
+}
+
+// The layout the level manager has just shown: it mends the stored index as it shows one.
+int32_t ShownLayout() { return fw::PlayerPrefs::GetInt(LevelManager::LevelKey, -1); }
+
+// The soak: the autoplay player plays level after level, each sampled as it loads (a reloaded scene
+// has a new state manager) and told when its result shows. A level that has not ended after ten
+// minutes of play stops the soak: nobody would press anything any more.
+int RunLevels(const CommandLine& line, Session& session) {
+    LevelSoak soak(*line.levels);
+    fw::Ref<StateManager> level = StateManager::Instance();
+    if (!level) {
+        fw::Log::Error("scene '{}' has no level (no StateManager) to play", line.scene);
+        return 1;
+    }
+    soak.LevelLoaded(*fw::SceneManager::ActiveScene(), ShownLayout());
+    int levelFrames = 0;
+    int endedAt = -1;  // the level's frame its result showed on
+    while (!soak.Done()) {
+        fw::Engine::RunFrame(fw::Time::FrameMicros60);
+        const fw::Scene* scene = fw::SceneManager::ActiveScene();
+        if (!scene) {
+            fw::Log::Error("no scene is loaded any more");
+            return 1;
+        }
+        AfterFrame(line, session, fw::Time::FrameMicros60);
+        ++levelFrames;
+        if (!level) {
+            level = StateManager::Instance();
+            if (!level) {
+                fw::Log::Error("the reloaded scene has no level (no StateManager) to play");
+                return 1;
+            }
+            soak.LevelLoaded(*scene, ShownLayout());
+            levelFrames = 0;
+            endedAt = -1;
+        } else if (endedAt < 0 && LevelEnded()) {
+            endedAt = levelFrames;
+            std::printf("%s\n", soak.LevelEnded(Result(), levelFrames / 60.0).c_str());
+            std::fflush(stdout);
+        } else if (endedAt < 0 && levelFrames >= MaxHeadlessFrames) {
+            std::printf("soak: level %d had not ended after ten minutes of play\n", soak.LevelsEnded() + 1);
+            return 1;
+        } else if (endedAt >= 0 && levelFrames - endedAt >= StatusFrames) {
+            std::printf("soak: no level loaded in the ten seconds after level %d ended\n", soak.LevelsEnded());
+            return 1;
+        }
+    }
+    std::printf("%s\n", soak.Verdict().c_str());
+    return soak.Flat() ? 0 : 1;
 }
 
 // A window on the screen, or offscreen for a screenshot. Returns nullopt when no window can be opened.
@@ -189,7 +241,9 @@ int RunGame(const CommandLine& line) {
         session.autoplay = std::make_unique<AutoplayPlayer>(run.autoplay == AutoplayMode::Idle, run.seed.value_or(1));
 
     int code = 0;
-    if (!run.headless || run.screenshot) {
+    if (run.levels) {
+        code = RunLevels(run, session);
+    } else if (!run.headless || run.screenshot) {
         const std::optional<int> windowed = RunInWindow(run, session);
         if (windowed) {
             code = *windowed;

@@ -1,7 +1,10 @@
 #include "platform/input/InputLog.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +17,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* Format = "fencewright input log";
+constexpr int MaxDepth = 16;
+constexpr int64_t MaxFrames = int64_t(24) * 60 * 60 * 60;
 
 constexpr const char* PointerKinds[] = {"down", "move", "up", "cancel", "hover"};
 
@@ -37,11 +42,29 @@ Json EventJson(const InputRecord& record) {
     return Json();
 }
 
+// A whole number that fits its field. nlohmann converts any number with a plain cast, which for a
+// fraction or a value out of range is undefined or wraps; a file saying so is damaged.
+template <class Int>
+Int WholeNumber(const Json& value) {
+    if (value.is_number_unsigned() && std::in_range<Int>(value.get<uint64_t>())) return Int(value.get<uint64_t>());
+    if (value.is_number_integer() && std::in_range<Int>(value.get<int64_t>())) return Int(value.get<int64_t>());
+    throw std::invalid_argument("'" + value.dump() + "' where a whole number of its range belongs");
+}
+
+// A number that a float holds (a cast of a larger double is undefined).
+float FloatNumber(const Json& value) {
+    if (!value.is_number()) throw std::invalid_argument("'" + value.dump() + "' where a number belongs");
+    const double number = value.get<double>();
+    if (std::fabs(number) > double(std::numeric_limits<float>::max()))
+        throw std::invalid_argument("'" + value.dump() + "' where a number of a float's range belongs");
+    return float(number);
+}
+
 PreferenceEntry ReadPreference(const Json& row) {
     const std::string& type = row.at(1).get_ref<const std::string&>();
     PreferenceEntry entry{row.at(0).get<std::string>(), 0};
-    if (type == "int") entry.value = row.at(2).get<int32_t>();
-    else if (type == "float") entry.value = row.at(2).get<float>();
+    if (type == "int") entry.value = WholeNumber<int32_t>(row.at(2));
+    else if (type == "float") entry.value = FloatNumber(row.at(2));
     else if (type == "string") entry.value = row.at(2).get<std::string>();
     else throw std::invalid_argument("a preference of unknown type '" + type + "'");
     return entry;
@@ -49,11 +72,11 @@ PreferenceEntry ReadPreference(const Json& row) {
 
 InputRecord ReadEvent(const Json& row) {
     InputRecord record;
-    record.stage = row.at(0).get<int64_t>();
+    record.stage = WholeNumber<int64_t>(row.at(0));
     const std::string& kind = row.at(1).get_ref<const std::string&>();
     if (kind == "button") {
         record.kind = InputRecord::Kind::Button;
-        record.button = row.at(2).get<int32_t>();
+        record.button = WholeNumber<int32_t>(row.at(2));
         record.down = row.at(3).get<bool>();
     } else if (kind == "key") {
         record.kind = InputRecord::Kind::Key;
@@ -65,8 +88,8 @@ InputRecord ReadEvent(const Json& row) {
         size_t k = 0;
         while (k < std::size(PointerKinds) && kind != PointerKinds[k]) ++k;
         if (k == std::size(PointerKinds)) throw std::invalid_argument("an event of unknown kind '" + kind + "'");
-        record.pointer = PointerEvent{PointerEvent::Kind(k), row.at(2).get<int64_t>(),
-                                      glm::vec2(row.at(3).get<float>(), row.at(4).get<float>())};
+        record.pointer = PointerEvent{PointerEvent::Kind(k), WholeNumber<int64_t>(row.at(2)),
+                                      glm::vec2(FloatNumber(row.at(3)), FloatNumber(row.at(4)))};
     }
     return record;
 }
@@ -115,8 +138,11 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const 
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json content = Json::parse(text.str(), nullptr, false);
-    if (content.is_discarded() || !content.is_object() || content.value("format", "") != Format) {
+    // A log nests three deep. Far deeper nesting would overflow the stack when the checksum dumps it.
+    bool tooDeep = false;
+    Json content = Json::parse(
+        text.str(), [&](int depth, Json::parse_event_t, Json&) { return !(tooDeep |= depth > MaxDepth); }, false);
+    if (tooDeep || content.is_discarded() || !content.is_object() || content.value("format", Json()) != Format) {
         error = fmt::format("'{}' is not a fencewright replay file, or it is cut short", name);
         return std::nullopt;
     }
@@ -127,7 +153,8 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const 
         return std::nullopt;
     }
     const Json recordedBy = content.value("version", Json());
-    if (content.value("formatVersion", 0) != FormatVersion || recordedBy != expectedVersion) {
+    // Read as they stand: a default of another type would throw on a field of the wrong type.
+    if (content.value("formatVersion", Json()) != FormatVersion || recordedBy != expectedVersion) {
         error = fmt::format("the replay file '{}' was recorded by version {} of the game; this is version {}, which "
                             "would play it differently",
                             name, recordedBy.is_string() ? recordedBy.get<std::string>() : "(unknown)",
@@ -137,13 +164,16 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const 
     try {
         InputLog log;
         log.version = recordedBy.get<std::string>();
-        log.seed = content.at("seed").get<uint32_t>();
+        log.seed = WholeNumber<uint32_t>(content.at("seed"));
         log.scene = content.at("scene").get<std::string>();
         for (const Json& row : content.at("preferences")) log.preferences.push_back(ReadPreference(row));
         for (const Json& run : content.at("frames")) {
-            const int64_t micros = run.at(0).get<int64_t>();
-            const int64_t count = run.at(1).get<int64_t>();
+            const int64_t micros = WholeNumber<int64_t>(run.at(0));
+            const int64_t count = WholeNumber<int64_t>(run.at(1));
             if (micros <= 0 || count <= 0) throw std::invalid_argument("a frame run that is not positive");
+            // A count is a few bytes of the file but eight of memory per frame: it is held to a day of play.
+            if (count > MaxFrames - int64_t(log.frameMicros.size()))
+                throw std::invalid_argument(fmt::format("more than {} frames", MaxFrames));
             log.frameMicros.insert(log.frameMicros.end(), size_t(count), micros);
         }
         int64_t previous = 0;

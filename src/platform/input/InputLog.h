@@ -12,7 +12,9 @@
 //               | [stage, "key", "b"], ...],
 //    "checksum": "16 hex digits"}
 //
-// Floats are written so that they read back bit for bit.
+// Floats are written so that they read back bit for bit. A file whose numbers do not fit their fields,
+// that nests deeper than a log does or that holds more than a day of frames at 60 a second is refused
+// as damaged, even under a right checksum.
 
 #include <cstdint>
 #include <filesystem>

@@ -510,14 +510,22 @@ void KillAll(const Object& owner, bool complete) {
     }
 }
 
-int32_t ActiveCount() {
+namespace {
+
+int32_t CountActive(bool callsOnly) {
     int32_t count = 0;
     for (const uint32_t index : pool().running) {
         const TweenState& tween = *pool().records[index];
-        if (tween.alive && OwnerAlive(tween)) ++count;
+        if (tween.alive && OwnerAlive(tween) && (!callsOnly || tween.kind == TweenKind::Call)) ++count;
     }
     return count;
 }
+
+}  // namespace
+
+int32_t ActiveCount() { return CountActive(false); }
+
+int32_t DelayedCallCount() { return CountActive(true); }
 
 void Update() {
     Pool& p = pool();

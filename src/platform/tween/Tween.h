@@ -120,7 +120,10 @@ DelayedCall After(float seconds, std::function<void()> callback, const Object* o
 
 // Every tween and delayed call owned by `owner` (transform tweens: by the GameObject), killed or completed.
 void KillAll(const Object& owner, bool complete = false);
+// Tweens and delayed calls still to run (those of a destroyed owner no longer count), and the delayed
+// calls among them: what a soak watches for work left behind by a level.
 int32_t ActiveCount();
+int32_t DelayedCallCount();
 
 // The Tweens stage (hooked into fw::Stage::Tweens).
 void Update();

@@ -39,6 +39,14 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
     EXPECT_EQ(Parse({"--replay", "run.log"})->replay, "run.log");
     EXPECT_EQ(line->breakFence, 600);
     EXPECT_FALSE(defaults->breakFence);
+
+    // The soak is a headless run of the full autoplay player.
+    const auto soak = Parse({"--levels", "5", "--prefs", ":memory:"});
+    ASSERT_TRUE(soak);
+    EXPECT_EQ(soak->levels, 5);
+    EXPECT_TRUE(soak->headless);
+    EXPECT_EQ(soak->autoplay, AutoplayMode::Full);
+    EXPECT_FALSE(defaults->levels);
 }
 
 TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
@@ -54,6 +62,13 @@ TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
         {{"--break-fence", "0"}, "--break-fence takes a frame number from 1 on, not '0'"},
         {{"--windowed"}, "unknown flag '--windowed' (see --help)"},
         {{"--autoplay", "lazy"}, "--autoplay takes 'full' or 'idle', not 'lazy'"},
+        {{"--levels", "0"}, "--levels takes a number of levels from 1 on, not '0'"},
+        {{"--levels", "5", "--frames", "60"},
+         "--levels is a headless run of the full autoplay player: it takes no --replay, --frames, --screenshot or "
+         "--autoplay idle"},
+        {{"--autoplay", "idle", "--levels", "5"},
+         "--levels is a headless run of the full autoplay player: it takes no --replay, --frames, --screenshot or "
+         "--autoplay idle"},
         {{"--replay", "run.log", "--seed", "3"},
          "--replay plays the recorded run as it was: it takes no --autoplay, --seed, --scene, --frames, --record, "
          "--break-fence or --screenshot"},

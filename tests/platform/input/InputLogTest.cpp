@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputLog.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/math/Hash.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -122,6 +127,7 @@ TEST_F(InputLogs, RefuseADamagedFileOrOneOfAnotherVersionSayingWhy) {
         {good.substr(0, good.size() / 2), "is not a fencewright replay file, or it is cut short"},
         {flipped, "is damaged: its content does not match its checksum"},
         {"{\"format\": \"something else\"}", "is not a fencewright replay file"},
+        {"{\"format\": [\"fencewright input log\"]}", "is not a fencewright replay file"},
         {"", "is not a fencewright replay file"},
     };
     for (const Case& c : cases) {
@@ -137,6 +143,44 @@ TEST_F(InputLogs, RefuseADamagedFileOrOneOfAnotherVersionSayingWhy) {
     std::filesystem::remove(file);
     EXPECT_FALSE(InputLog::Load(file, "7.1", error));
     EXPECT_NE(error.find("cannot read the replay file"), std::string::npos) << error;
+}
+
+// A file with a right checksum but a shape the game never writes, as another program could write it:
+// refused as damaged, never a crash, a cast of a number that does not fit, or memory for a made-up count.
+TEST_F(InputLogs, RefuseASignedFileWhoseFieldsDoNotFitSayingWhich) {
+    std::string error;
+    ASSERT_TRUE(RecordSomeFrames().Save(file, error));
+    const nlohmann::json good = nlohmann::json::parse(Read());
+    auto signedWith = [&](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json content = good;
+        content.erase("checksum");
+        change(content);
+        content["checksum"] = fmt::format("{:016x}", fw::Fnv1a(content.dump()));
+        return content.dump();
+    };
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {signedWith([](nlohmann::json& c) { c["frames"] = {{16667, int64_t(1) << 40}}; }), "more than 5184000 frames"},
+        {signedWith([](nlohmann::json& c) { c["frames"] = {{16667, 5184000}, {16667, 1}}; }), "more than 5184000 frames"},
+        {signedWith([](nlohmann::json& c) { c["seed"] = int64_t(1) << 32; }), "'4294967296' where a whole number"},
+        {signedWith([](nlohmann::json& c) { c["preferences"][0][2] = 1e300; }), "'1e+300' where a whole number"},
+        {signedWith([](nlohmann::json& c) { c["preferences"][1][2] = -1e300; }), "where a number of a float's range"},
+        {signedWith([](nlohmann::json& c) { c["events"][0][3] = 1e39; }), "where a number of a float's range"},
+        {signedWith([](nlohmann::json& c) { c["events"][0][0] = 0.5; }), "'0.5' where a whole number"},
+        {signedWith([](nlohmann::json& c) { c["events"][0][2] = "mouse"; }), "'\"mouse\"' where a whole number"},
+        {signedWith([](nlohmann::json& c) { c["formatVersion"] = "1"; }), "would play it differently"},
+        // Nesting far deeper than a log's, which would overflow the stack as its checksum is worked out.
+        {"{\"format\": \"fencewright input log\", \"deep\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+         "is not a fencewright replay file"},
+    };
+    for (const Case& c : cases) {
+        Write(c.text);
+        EXPECT_FALSE(InputLog::Load(file, "7.1", error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
 }
 
 }  // namespace

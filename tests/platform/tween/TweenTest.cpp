@@ -411,10 +411,15 @@ TEST_F(TweenTest, DestroyingTheOwnerEndsItsTweensAndDelayedCallsWithoutCallbacks
     auto survivor = fw::Tweens::Move(other.transform(), {1, 1, 1}, 1.0f);
     Frames(5);
     callbacks = 0;
+    EXPECT_EQ(ActiveCount(), 5);
+    EXPECT_EQ(fw::Tweens::DelayedCallCount(), 2);
 
     fw::Destroy(&go);
     Frames(1);  // destroyed at the end of this frame
     callbacks = 0;
+    // What the owner held no longer counts as work to do: the unowned call and the survivor are left.
+    EXPECT_EQ(ActiveCount(), 2);
+    EXPECT_EQ(fw::Tweens::DelayedCallCount(), 1);
     Frames(60);
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(value.IsActive());

@@ -1,0 +1,70 @@
+// Replay files (the touch logs that --replay reads). The bytes are loaded as they are, which mostly
+// tries the parser and the checksum; then, when they are a JSON object, once more under their right
+// checksum and this target's version, as a file written by some other program would be, which tries
+// every field. A log that loads is played back through the input as a replay plays it.
+
+#include <cstdio>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "FuzzSupport.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputLog.h"
+#include "platform/math/Hash.h"
+
+namespace {
+
+constexpr const char* Version = "fuzz";
+// Played back at most: enough to reach every event of a small log, few enough to stay quick.
+constexpr int ReplayFrames = 2000;
+
+void Write(const std::filesystem::path& file, std::string_view bytes) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+void LoadAndReplay(const std::filesystem::path& file) {
+    std::string error;
+    const std::optional<fw::InputLog> log = fw::InputLog::Load(file, Version, error);
+    if (!log) return;
+    fw::Input::Reset();
+    fw::InputReplay replay(*log);
+    for (int frame = 0; frame < ReplayFrames && !replay.Done(); ++frame) {
+        (void)replay.BeginFrame();
+        fw::Input::Update();
+    }
+    fw::Input::Reset();
+}
+
+// The content signed as the game signs it: this version, and the checksum of the dump without it.
+// Nesting deeper than any log has is left as it is, as the loader refuses it before it dumps anything.
+std::optional<std::string> Signed(std::string_view bytes) {
+    bool deep = false;
+    nlohmann::json content = nlohmann::json::parse(
+        bytes, [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) { return !(deep |= depth > 16); },
+        false);
+    if (deep || content.is_discarded() || !content.is_object()) return std::nullopt;
+    content["format"] = "fencewright input log";
+    content["version"] = Version;
+    content.erase("checksum");
+    content["checksum"] = fmt::format("{:016x}", fw::Fnv1a(content.dump()));
+    return content.dump();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fw::fuzz::SilenceLog();
+    fw::fuzz::EmptyScratchDir();
+    const std::filesystem::path file = fw::fuzz::ScratchDir() / "run.log";
+    Write(file, fw::fuzz::Text(data, size));
+    LoadAndReplay(file);
+    if (const std::optional<std::string> content = Signed(fw::fuzz::Text(data, size))) {
+        Write(file, *content);
+        LoadAndReplay(file);
+    }
+    return 0;
+}
