@@ -35,10 +35,13 @@ struct LevelSample {
 
 // A level starts with about 30 MiB resident and 7 MiB of heap in use, and both settle once every layout
 // has been played; what a level would leave behind shows against these over the fifty of `./run soak`.
+// The heap is the measure of a leak: it stays within 0.1 MiB over fifty levels. The resident size swings
+// between two values some 4 MiB apart from level to level, as the allocator keeps or returns freed pages,
+// so its bound leaves room for that swing.
 struct SoakBounds {
     // Levels played before the memory is compared, at least one.
     int warmUpLevels = 3;
-    size_t residentGrowth = 4u << 20;
+    size_t residentGrowth = 8u << 20;
     size_t heapGrowth = 1u << 20;
 };
 
