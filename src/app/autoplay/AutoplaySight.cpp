@@ -125,6 +125,7 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
     for (MineArea* mine : scene.FindObjectsOfType<MineArea>())
         if (mine->model && mine->model->lossyScale().y >= VisibleScale) sight.deposits.push_back(mine->transform().position());
     // The factories first: an item in one of their storages is not lying about.
+    const std::vector<Source*> items = scene.FindObjectsOfType<Source>();
     std::vector<glm::vec3> storages;
     for (FactorieUpgrade* pad : scene.FindObjectsOfType<FactorieUpgrade>()) {
         Factorie* factory = pad->factorie.Get();
@@ -137,7 +138,7 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
             storages.push_back(storage->transform().position());
         }
         storages.push_back(seen.output);
-        for (Source* item : scene.FindObjectsOfType<Source>())
+        for (Source* item : items)
             if (!Carried(item->transform(), socket) && Flat(item->transform().position(), seen.output) <= StorageReach)
                 ++seen.spoolsWaiting;
         seen.level = NumberIn(Label(pad->levelText)).value_or(0);
@@ -150,7 +151,7 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         return std::any_of(storages.begin(), storages.end(),
                            [&](glm::vec3 storage) { return Flat(at, storage) <= StorageReach; });
     };
-    for (Source* item : scene.FindObjectsOfType<Source>()) {
+    for (Source* item : items) {
         const fw::Transform& at = item->transform();
         const bool spool = item->gameObject().name.starts_with("Wire");
         if (Carried(at, socket)) {
