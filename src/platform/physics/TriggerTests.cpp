@@ -1,5 +1,8 @@
 #include "platform/physics/PhysicsWorldInternal.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace fw::physics {
 namespace {
 
@@ -30,11 +33,53 @@ bool Overlapping(World& w, btCollisionAlgorithm*& algorithm, const btCollisionOb
     return algorithm && Run(w, *algorithm, first, second);
 }
 
+// How far a point (in the shape's own frame) lies inside a box, sphere or capsule as Bullet sees it (its
+// core grown by its margin: a box's corners are rounded), or a negative number outside; none for any
+// other shape.
+std::optional<float> DepthInside(const btCollisionShape& shape, const btVector3& point) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            const btVector3 core = box.getHalfExtentsWithoutMargin();
+            const btVector3 out = point.absolute() - core;
+            const btVector3 beyond(std::max(out.x(), 0.0f), std::max(out.y(), 0.0f), std::max(out.z(), 0.0f));
+            const float margin = box.getMargin();
+            if (beyond.x() > 0.0f || beyond.y() > 0.0f || beyond.z() > 0.0f) return margin - beyond.length();
+            return margin - std::max({out.x(), out.y(), out.z()});
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius() - point.length();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const int up = capsule.getUpAxis();
+            btVector3 nearest(0.0f, 0.0f, 0.0f);
+            nearest[up] = std::clamp(point[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
+            return capsule.getRadius() - (point - nearest).length();
+        }
+        default: return std::nullopt;
+    }
+}
+
+// Whether the centre of one shape lies well inside both: then the two overlap by at least that much,
+// and the closest-point test, which would spend most of its work measuring how deep, is not needed.
+// Loose items lying in a pad's volume and enemies standing in a fence's are tested step after step.
+// Only a clear case is taken (a centimetre in); near the surface the test decides, as always.
+bool CentreWellInside(const btCollisionObject& a, const btCollisionObject& b) {
+    constexpr float Clear = 0.01f;
+    const btCollisionShape& shapeA = *a.getCollisionShape();
+    const btCollisionShape& shapeB = *b.getCollisionShape();
+    const std::optional<float> ownDepth = DepthInside(shapeB, btVector3(0.0f, 0.0f, 0.0f));
+    if (!ownDepth || *ownDepth <= Clear) return false;
+    const std::optional<float> depth = DepthInside(shapeA, a.getWorldTransform().invXform(b.getWorldTransform().getOrigin()));
+    return depth && *depth > Clear;
+}
+
 // The same for two convex shapes, on the shared algorithm of their types. The scratch manifold takes the
 // pair's objects and the contact threshold a manifold of their own would have, which the test reads.
 bool OverlappingConvex(World& w, const ColliderEntry& tested, const ColliderEntry& against) {
     const btCollisionObject& a = *tested.object;
     const btCollisionObject& b = *against.object;
+    if (CentreWellInside(a, b) || CentreWellInside(b, a)) return true;
     if (!w.scratch) w.scratch = w.testDispatcher.getNewManifold(&a, &b);
     const btCollisionShape& shapeA = *a.getCollisionShape();
     const btCollisionShape& shapeB = *b.getCollisionShape();
