@@ -6,6 +6,10 @@
 namespace fw::physics {
 namespace {
 
+// How far in or out a pair must be for the shortcuts below to judge it: a centimetre, well beyond the
+// closest-point test's own rounding; nearer the surface, the test decides.
+constexpr float Clear = 0.01f;
+
 // Whether a closest-point algorithm found the shapes overlapping: touching is not overlapping, a contact
 // must go below zero distance.
 class OverlapResult final : public btManifoldResult {
@@ -63,9 +67,7 @@ std::optional<float> DepthInside(const btCollisionShape& shape, const btVector3&
 // Whether the centre of one shape lies well inside both: then the two overlap by at least that much,
 // and the closest-point test, which would spend most of its work measuring how deep, is not needed.
 // Loose items lying in a pad's volume and enemies standing in a fence's are tested step after step.
-// Only a clear case is taken (a centimetre in); near the surface the test decides, as always.
 bool CentreWellInside(const btCollisionObject& a, const btCollisionObject& b) {
-    constexpr float Clear = 0.01f;
     const btCollisionShape& shapeA = *a.getCollisionShape();
     const btCollisionShape& shapeB = *b.getCollisionShape();
     const std::optional<float> ownDepth = DepthInside(shapeB, btVector3(0.0f, 0.0f, 0.0f));
@@ -74,12 +76,39 @@ bool CentreWellInside(const btCollisionObject& a, const btCollisionObject& b) {
     return depth && *depth > Clear;
 }
 
+// How far from its centre a box, sphere or capsule reaches at most, or none for any other shape.
+std::optional<float> Reach(const btCollisionShape& shape) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            return box.getHalfExtentsWithoutMargin().length() + box.getMargin();
+        }
+        case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            return capsule.getHalfHeight() + capsule.getRadius();
+        }
+        default: return std::nullopt;
+    }
+}
+
+// Whether one shape lies well clear of the ball around the other's centre that holds all of the other:
+// boxes that only just meet with their contact slack, most of an enemy's near misses, need no test either.
+bool ClearlyApart(const btCollisionObject& a, const btCollisionObject& b) {
+    const std::optional<float> reach = Reach(*b.getCollisionShape());
+    if (!reach) return false;
+    const std::optional<float> depth =
+        DepthInside(*a.getCollisionShape(), a.getWorldTransform().invXform(b.getWorldTransform().getOrigin()));
+    return depth && -*depth > *reach + Clear;
+}
+
 // The same for two convex shapes, on the shared algorithm of their types. The scratch manifold takes the
 // pair's objects and the contact threshold a manifold of their own would have, which the test reads.
 bool OverlappingConvex(World& w, const ColliderEntry& tested, const ColliderEntry& against) {
     const btCollisionObject& a = *tested.object;
     const btCollisionObject& b = *against.object;
     if (CentreWellInside(a, b) || CentreWellInside(b, a)) return true;
+    if (ClearlyApart(a, b) || ClearlyApart(b, a)) return false;
     if (!w.scratch) w.scratch = w.testDispatcher.getNewManifold(&a, &b);
     const btCollisionShape& shapeA = *a.getCollisionShape();
     const btCollisionShape& shapeB = *b.getCollisionShape();

@@ -273,6 +273,49 @@ TEST_F(PhysicsTriggerTest, EachPairOfAStepIsJudgedByItsOwnShapesAndSizes) {
         EXPECT_EQ(logs[i]->Count("enter visitor"), cases[i].gap < 0.0f ? 1 : 0) << "case " << i;
 }
 
+// A turned volume judges a visitor in its own frame, whether the visitor's centre is deep inside, far
+// off to the side, or just outside with the visitor reaching in by a little.
+TEST_F(PhysicsTriggerTest, ATurnedVolumeJudgesAVisitorInItsOwnFrame) {
+    struct Place {
+        glm::vec3 local;  // in the volume's frame, long along x, 0.25 thick across z
+        bool overlapping;
+    };
+    const Place places[] = {
+        {{1.5f, 0.0f, 0.0f}, true},             // on the volume's axis
+        {{1.06f, 0.0f, -1.06f}, false},         // inside the volume if it were not turned
+        {{1.5f, 0.0f, 0.25f + 0.08f}, true},    // outside, reaching in by 0.02
+        {{1.5f, 0.0f, 0.25f + 0.12f}, false},   // outside, 0.02 short
+    };
+    const glm::quat turn = glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    std::vector<TriggerLog*> logs;
+    std::vector<bool> expected;
+    for (int kind = 0; kind < 2; ++kind)
+        for (const Place& place : places) {
+            const glm::vec3 at(float(logs.size()) * 10.0f - 40.0f, 0.0f, 0.0f);
+            GameObject& volume = Object("volume", at);
+            volume.transform().SetRotation(turn);
+            if (kind == 0) {
+                BoxCollider& box = volume.AddComponent<BoxCollider>();
+                box.size = {4.0f, 1.0f, 0.5f};
+                box.isTrigger = true;
+            } else {
+                CapsuleCollider& capsule = volume.AddComponent<CapsuleCollider>();
+                capsule.direction = 0;
+                capsule.radius = 0.25f;
+                capsule.height = 4.0f;
+                capsule.isTrigger = true;
+            }
+            logs.push_back(&volume.AddComponent<TriggerLog>());
+            expected.push_back(place.overlapping);
+            GameObject& visitor = Object("visitor", at + turn * place.local);
+            visitor.AddComponent<SphereCollider>().radius = 0.1f;
+            visitor.AddComponent<Rigidbody>().isKinematic = true;
+        }
+    Steps(3);
+    for (size_t i = 0; i < logs.size(); ++i)
+        EXPECT_EQ(logs[i]->Count("enter visitor"), expected[i] ? 1 : 0) << "volume " << i / 4 << ", place " << i % 4;
+}
+
 TEST_F(PhysicsTriggerTest, ATriggerOnAChildOfARigidBodyReportsToTheBodysObjectToo) {
     GameObject& cart = Visitor("cart", {0.0f, 5.0f, 0.0f});
     auto& cartLog = cart.AddComponent<TriggerLog>();
