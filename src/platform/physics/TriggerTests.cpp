@@ -37,43 +37,57 @@ bool Overlapping(World& w, btCollisionAlgorithm*& algorithm, const btCollisionOb
     return algorithm && Run(w, *algorithm, first, second);
 }
 
-// How far a point (in the shape's own frame) lies inside a box, sphere or capsule as Bullet sees it (its
-// core grown by its margin: a box's corners are rounded), or a negative number outside; none for any
-// other shape.
-std::optional<float> DepthInside(const btCollisionShape& shape, const btVector3& point) {
+// A box, sphere or capsule as Bullet sees it is its core (a smaller box, a point, a segment) grown by its
+// margin, so a box's corners are rounded. The point of the core nearest to a point in the shape's own
+// frame, or none for any other shape.
+std::optional<btVector3> NearestOnCore(const btCollisionShape& shape, const btVector3& point) {
     switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
-            const auto& box = static_cast<const btBoxShape&>(shape);
-            const btVector3 core = box.getHalfExtentsWithoutMargin();
-            const btVector3 out = point.absolute() - core;
-            const btVector3 beyond(std::max(out.x(), 0.0f), std::max(out.y(), 0.0f), std::max(out.z(), 0.0f));
-            const float margin = box.getMargin();
-            if (beyond.x() > 0.0f || beyond.y() > 0.0f || beyond.z() > 0.0f) return margin - beyond.length();
-            return margin - std::max({out.x(), out.y(), out.z()});
+            const btVector3 core = static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin();
+            return btVector3(std::clamp(point.x(), -core.x(), core.x()), std::clamp(point.y(), -core.y(), core.y()),
+                             std::clamp(point.z(), -core.z(), core.z()));
         }
-        case SPHERE_SHAPE_PROXYTYPE:
-            return static_cast<const btSphereShape&>(shape).getRadius() - point.length();
+        case SPHERE_SHAPE_PROXYTYPE: return btVector3(0.0f, 0.0f, 0.0f);
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            const int up = capsule.getUpAxis();
             btVector3 nearest(0.0f, 0.0f, 0.0f);
-            nearest[up] = std::clamp(point[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
-            return capsule.getRadius() - (point - nearest).length();
+            nearest[capsule.getUpAxis()] = std::clamp(point[capsule.getUpAxis()], -capsule.getHalfHeight(), capsule.getHalfHeight());
+            return nearest;
         }
         default: return std::nullopt;
     }
 }
 
-// Whether the centre of one shape lies well inside both: then the two overlap by at least that much,
-// and the closest-point test, which would spend most of its work measuring how deep, is not needed.
-// Loose items lying in a pad's volume and enemies standing in a fence's are tested step after step.
-bool CentreWellInside(const btCollisionObject& a, const btCollisionObject& b) {
-    const btCollisionShape& shapeA = *a.getCollisionShape();
-    const btCollisionShape& shapeB = *b.getCollisionShape();
-    const std::optional<float> ownDepth = DepthInside(shapeB, btVector3(0.0f, 0.0f, 0.0f));
-    if (!ownDepth || *ownDepth <= Clear) return false;
-    const std::optional<float> depth = DepthInside(shapeA, a.getWorldTransform().invXform(b.getWorldTransform().getOrigin()));
-    return depth && *depth > Clear;
+// How far a point (in the shape's own frame) lies inside the shape, or a negative number outside.
+std::optional<float> DepthInside(const btCollisionShape& shape, const btVector3& point) {
+    const std::optional<btVector3> nearest = NearestOnCore(shape, point);
+    if (!nearest) return std::nullopt;
+    const float margin = shape.getShapeType() == BOX_SHAPE_PROXYTYPE ? shape.getMargin()
+                         : shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE
+                             ? static_cast<const btSphereShape&>(shape).getRadius()
+                             : static_cast<const btCapsuleShape&>(shape).getRadius();
+    if (*nearest != point || shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return margin - (point - *nearest).length();
+    // Within a box's core: the margin, and as far again as the nearest face of the core.
+    const btVector3 out = point.absolute() - static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin();
+    return margin - std::max({out.x(), out.y(), out.z()});
+}
+
+// Whether a point (in world space) lies well inside both shapes: then the two overlap by at least that
+// much, and the closest-point test, which would spend most of its work measuring how deep, is not needed.
+bool WellInsideBoth(const btCollisionObject& a, const btCollisionObject& b, const btVector3& point) {
+    const std::optional<float> depthA = DepthInside(*a.getCollisionShape(), a.getWorldTransform().invXform(point));
+    if (!depthA || *depthA <= Clear) return false;
+    const std::optional<float> depthB = DepthInside(*b.getCollisionShape(), b.getWorldTransform().invXform(point));
+    return depthB && *depthB > Clear;
+}
+
+// Loose items lying in a pad's volume and enemies standing in a fence's or among the items are tested
+// step after step. The points tried: the centre of `b`, and the point of `a`'s core nearest to it.
+bool ClearlyOverlapping(const btCollisionObject& a, const btCollisionObject& b) {
+    const btVector3& centre = b.getWorldTransform().getOrigin();
+    if (WellInsideBoth(a, b, centre)) return true;
+    const std::optional<btVector3> nearest = NearestOnCore(*a.getCollisionShape(), a.getWorldTransform().invXform(centre));
+    return nearest && WellInsideBoth(a, b, a.getWorldTransform() * *nearest);
 }
 
 // How far from its centre a box, sphere or capsule reaches at most, or none for any other shape.
@@ -107,7 +121,7 @@ bool ClearlyApart(const btCollisionObject& a, const btCollisionObject& b) {
 bool OverlappingConvex(World& w, const ColliderEntry& tested, const ColliderEntry& against) {
     const btCollisionObject& a = *tested.object;
     const btCollisionObject& b = *against.object;
-    if (CentreWellInside(a, b) || CentreWellInside(b, a)) return true;
+    if (ClearlyOverlapping(a, b) || ClearlyOverlapping(b, a)) return true;
     if (ClearlyApart(a, b) || ClearlyApart(b, a)) return false;
     if (!w.scratch) w.scratch = w.testDispatcher.getNewManifold(&a, &b);
     const btCollisionShape& shapeA = *a.getCollisionShape();

@@ -274,24 +274,27 @@ TEST_F(PhysicsTriggerTest, EachPairOfAStepIsJudgedByItsOwnShapesAndSizes) {
 }
 
 // A turned volume judges a visitor in its own frame, whether the visitor's centre is deep inside, far
-// off to the side, or just outside with the visitor reaching in by a little.
+// off to the side, or outside with the visitor reaching in by a little or by much.
 TEST_F(PhysicsTriggerTest, ATurnedVolumeJudgesAVisitorInItsOwnFrame) {
     struct Place {
         glm::vec3 local;  // in the volume's frame, long along x, 0.25 thick across z
+        float radius;     // of the visiting ball
         bool overlapping;
     };
     const Place places[] = {
-        {{1.5f, 0.0f, 0.0f}, true},             // on the volume's axis
-        {{1.06f, 0.0f, -1.06f}, false},         // inside the volume if it were not turned
-        {{1.5f, 0.0f, 0.25f + 0.08f}, true},    // outside, reaching in by 0.02
-        {{1.5f, 0.0f, 0.25f + 0.12f}, false},   // outside, 0.02 short
+        {{1.5f, 0.0f, 0.0f}, 0.1f, true},              // on the volume's axis
+        {{1.06f, 0.0f, 1.06f}, 0.1f, false},           // inside the volume if it were not turned
+        {{1.5f, 0.0f, 0.25f + 0.08f}, 0.1f, true},     // outside, reaching in by 0.02
+        {{1.5f, 0.0f, 0.25f + 0.12f}, 0.1f, false},    // outside, 0.02 short
+        {{1.5f, 0.0f, 0.25f + 0.3f}, 0.5f, true},      // outside, reaching in by 0.2
+        {{1.06f, 0.0f, 1.06f}, 0.5f, false},           // reaching in by much, were the volume not turned
     };
     const glm::quat turn = glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     std::vector<TriggerLog*> logs;
     std::vector<bool> expected;
     for (int kind = 0; kind < 2; ++kind)
         for (const Place& place : places) {
-            const glm::vec3 at(float(logs.size()) * 10.0f - 40.0f, 0.0f, 0.0f);
+            const glm::vec3 at(float(logs.size()) * 10.0f - 60.0f, 0.0f, 0.0f);
             GameObject& volume = Object("volume", at);
             volume.transform().SetRotation(turn);
             if (kind == 0) {
@@ -308,12 +311,13 @@ TEST_F(PhysicsTriggerTest, ATurnedVolumeJudgesAVisitorInItsOwnFrame) {
             logs.push_back(&volume.AddComponent<TriggerLog>());
             expected.push_back(place.overlapping);
             GameObject& visitor = Object("visitor", at + turn * place.local);
-            visitor.AddComponent<SphereCollider>().radius = 0.1f;
+            visitor.AddComponent<SphereCollider>().radius = place.radius;
             visitor.AddComponent<Rigidbody>().isKinematic = true;
         }
     Steps(3);
     for (size_t i = 0; i < logs.size(); ++i)
-        EXPECT_EQ(logs[i]->Count("enter visitor"), expected[i] ? 1 : 0) << "volume " << i / 4 << ", place " << i % 4;
+        EXPECT_EQ(logs[i]->Count("enter visitor"), expected[i] ? 1 : 0)
+            << "volume " << i / std::size(places) << ", place " << i % std::size(places);
 }
 
 TEST_F(PhysicsTriggerTest, ATriggerOnAChildOfARigidBodyReportsToTheBodysObjectToo) {
