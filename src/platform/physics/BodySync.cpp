@@ -231,7 +231,13 @@ void SyncBody(World& w, BodyEntry& b) {
 
     btRigidBody& body = *b.body;
     body.setGravity(rb.useGravity && !kinematic ? ToBt(Physics::gravity) : btVector3(0.0f, 0.0f, 0.0f));
-    body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+    if (rb.drag != b.dampedDrag || rb.angularDrag != b.dampedAngularDrag) {
+        b.dampedDrag = rb.drag;
+        b.dampedAngularDrag = rb.angularDrag;
+        b.linearDamping = DampingOf(rb.drag);
+        b.angularDamping = DampingOf(rb.angularDrag);
+    }
+    body.setDamping(b.linearDamping, b.angularDamping);
     auto keep = [&](RigidbodyConstraints flag) { return HasAny(rb.constraints, flag) ? 0.0f : 1.0f; };
     body.setLinearFactor({keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
                           keep(RigidbodyConstraints::FreezePositionZ)});

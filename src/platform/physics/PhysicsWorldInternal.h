@@ -161,6 +161,11 @@ struct BodyEntry {
     // one of its own does.
     uint32_t layers = 0;
     uint32_t meets = 0;
+    // Bullet's damping for the drags it was worked out from (a power each): drags seldom change.
+    float dampedDrag = 0.0f;
+    float dampedAngularDrag = 0.0f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.0f;
     // The pose written to the transform after the last step; a different pose was set from outside.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
