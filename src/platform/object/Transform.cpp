@@ -137,15 +137,26 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
 void Transform::SetForward(const glm::vec3& direction) { SetRotation(LookRotation(direction)); }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+glm::mat4 Transform::LocalMatrix() const {
     // Translation × rotation × scale, written out: the rotation's columns scaled, the position beside
     // them. Every hierarchy query walks this up to the root, and two full matrix products per level
     // would only multiply by the ones and zeros of the translation and scale matrices.
     const glm::mat3 rotation = glm::mat3_cast(localRotation);
-    const glm::mat4 local(glm::vec4(rotation[0] * localScale.x, 0.0f), glm::vec4(rotation[1] * localScale.y, 0.0f),
-                          glm::vec4(rotation[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
+    return glm::mat4(glm::vec4(rotation[0] * localScale.x, 0.0f), glm::vec4(rotation[1] * localScale.y, 0.0f),
+                     glm::vec4(rotation[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    const glm::mat4 local = LocalMatrix();
     const Transform* p = parent();
     return p ? p->localToWorldMatrix() * local : local;
+}
+
+Transform::WorldPose Transform::worldPose() const {
+    const Transform* p = parent();
+    if (!p) return {LocalMatrix(), localRotation, localScale};
+    const WorldPose above = p->worldPose();
+    return {above.matrix * LocalMatrix(), above.rotation * localRotation, above.scale * localScale};
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

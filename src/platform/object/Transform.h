@@ -49,6 +49,14 @@ public:
 
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
+    // The world matrix, rotation and scale from one walk up the hierarchy: the very numbers of
+    // localToWorldMatrix(), rotation() and lossyScale(), for the colliders that read all three each step.
+    struct WorldPose {
+        glm::mat4 matrix;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    WorldPose worldPose() const;
 
     // motion
     void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
@@ -68,6 +76,7 @@ public:
 private:
     friend class GameObject;
     Transform() = default;
+    glm::mat4 LocalMatrix() const;
 };
 
 }  // namespace fw

@@ -5,12 +5,12 @@
 namespace fw {
 
 WorldShape BoxCollider::Shape() const {
-    const Transform& t = transform();
+    const Transform::WorldPose pose = transform().worldPose();
     WorldShape s;
     s.kind = WorldShape::Kind::Box;
-    s.center = t.TransformPoint(center);
-    s.rotation = t.rotation();
-    s.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+    s.center = glm::vec3(pose.matrix * glm::vec4(center, 1.0f));
+    s.rotation = pose.rotation;
+    s.halfExtents = glm::abs(size * pose.scale) * 0.5f;
     return s;
 }
 

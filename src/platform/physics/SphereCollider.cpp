@@ -5,12 +5,12 @@
 namespace fw {
 
 WorldShape SphereCollider::Shape() const {
-    const Transform& t = transform();
-    const glm::vec3 scale = glm::abs(t.lossyScale());
+    const Transform::WorldPose pose = transform().worldPose();
+    const glm::vec3 scale = glm::abs(pose.scale);
     WorldShape s;
     s.kind = WorldShape::Kind::Sphere;
-    s.center = t.TransformPoint(center);
-    s.rotation = t.rotation();
+    s.center = glm::vec3(pose.matrix * glm::vec4(center, 1.0f));
+    s.rotation = pose.rotation;
     s.radius = std::abs(radius) * glm::max(scale.x, glm::max(scale.y, scale.z));
     return s;
 }
