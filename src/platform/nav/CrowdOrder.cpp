@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 
@@ -27,12 +28,41 @@ uint32_t SpreadBits(uint32_t v) {
 
 uint32_t CellOf(float coordinate) {
     const float cell = std::floor(coordinate / OrderCell) + 32768.0f;
-    return uint32_t(std::clamp(cell, 0.0f, 65535.0f));
+    // A position far off (or not a number) goes to an edge cell; the order only has to be cheap there.
+    if (!(cell > 0.0f)) return 0;
+    return uint32_t(std::min(cell, 65535.0f));
 }
 
 uint32_t KeyOf(const float* position) { return SpreadBits(CellOf(position[0])) | (SpreadBits(CellOf(position[2])) << 1); }
 
 template <class T, size_t N> void CopyArray(T (&to)[N], const T (&from)[N]) { std::memcpy(to, from, sizeof(to)); }
+
+// What an agent carries between slots besides its corridor and boundary, between an agent and its copy;
+// both name the fields alike.
+template <class To, class From> void CopyState(To& to, const From& from) {
+    to.state = from.state;
+    to.partial = from.partial;
+    to.topologyOptTime = from.topologyOptTime;
+    CopyArray(to.neis, from.neis);
+    to.nneis = from.nneis;
+    to.desiredSpeed = from.desiredSpeed;
+    CopyArray(to.npos, from.npos);
+    CopyArray(to.disp, from.disp);
+    CopyArray(to.dvel, from.dvel);
+    CopyArray(to.nvel, from.nvel);
+    CopyArray(to.vel, from.vel);
+    to.params = from.params;
+    CopyArray(to.cornerVerts, from.cornerVerts);
+    CopyArray(to.cornerFlags, from.cornerFlags);
+    CopyArray(to.cornerPolys, from.cornerPolys);
+    to.ncorners = from.ncorners;
+    to.targetState = from.targetState;
+    to.targetRef = from.targetRef;
+    CopyArray(to.targetPos, from.targetPos);
+    to.targetPathqRef = from.targetPathqRef;
+    to.targetReplan = from.targetReplan;
+    to.targetReplanTime = from.targetReplanTime;
+}
 
 }  // namespace
 
@@ -88,28 +118,7 @@ void CrowdOrder::Arrange(dtCrowd& crowd) {
     for (size_t i = 0; i < count; ++i) {
         const dtCrowdAgent& a = *crowd.getAgent(_order[i].slot);
         SavedAgent& s = _saved[i];
-        s.state = a.state;
-        s.partial = a.partial;
-        s.topologyOptTime = a.topologyOptTime;
-        CopyArray(s.neis, a.neis);
-        s.nneis = a.nneis;
-        s.desiredSpeed = a.desiredSpeed;
-        CopyArray(s.npos, a.npos);
-        CopyArray(s.disp, a.disp);
-        CopyArray(s.dvel, a.dvel);
-        CopyArray(s.nvel, a.nvel);
-        CopyArray(s.vel, a.vel);
-        s.params = a.params;
-        CopyArray(s.cornerVerts, a.cornerVerts);
-        CopyArray(s.cornerFlags, a.cornerFlags);
-        CopyArray(s.cornerPolys, a.cornerPolys);
-        s.ncorners = a.ncorners;
-        s.targetState = a.targetState;
-        s.targetRef = a.targetRef;
-        CopyArray(s.targetPos, a.targetPos);
-        s.targetPathqRef = a.targetPathqRef;
-        s.targetReplan = a.targetReplan;
-        s.targetReplanTime = a.targetReplanTime;
+        CopyState(s, a);
         dtVcopy(s.corridorPos, a.corridor.getPos());
         dtVcopy(s.corridorTarget, a.corridor.getTarget());
         _paths.insert(_paths.end(), a.corridor.getPath(), a.corridor.getPath() + a.corridor.getPathCount());
@@ -121,28 +130,7 @@ void CrowdOrder::Arrange(dtCrowd& crowd) {
         dtCrowdAgent& a = *crowd.getEditableAgent(int(i));
         const SavedAgent& s = _saved[i];
         a.active = true;
-        a.state = s.state;
-        a.partial = s.partial;
-        a.topologyOptTime = s.topologyOptTime;
-        CopyArray(a.neis, s.neis);
-        a.nneis = s.nneis;
-        a.desiredSpeed = s.desiredSpeed;
-        CopyArray(a.npos, s.npos);
-        CopyArray(a.disp, s.disp);
-        CopyArray(a.dvel, s.dvel);
-        CopyArray(a.nvel, s.nvel);
-        CopyArray(a.vel, s.vel);
-        a.params = s.params;
-        CopyArray(a.cornerVerts, s.cornerVerts);
-        CopyArray(a.cornerFlags, s.cornerFlags);
-        CopyArray(a.cornerPolys, s.cornerPolys);
-        a.ncorners = s.ncorners;
-        a.targetState = s.targetState;
-        a.targetRef = s.targetRef;
-        CopyArray(a.targetPos, s.targetPos);
-        a.targetPathqRef = s.targetPathqRef;
-        a.targetReplan = s.targetReplan;
-        a.targetReplanTime = s.targetReplanTime;
+        CopyState(a, s);
         const dtPolyRef* path = _paths.data() + _pathStarts[i];
         const int pathCount = _pathStarts[i + 1] - _pathStarts[i];
         a.corridor.reset(pathCount > 0 ? path[0] : 0, s.corridorPos);
