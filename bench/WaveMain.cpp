@@ -1,7 +1,8 @@
-// bench/wave [N [M]]: the wave workload with N enemies and M loose items, timed frame by frame.
+// bench/wave [N [M [F]]]: the wave workload with N enemies and M loose items, timed frame by frame.
 //
-// 60 warm-up frames (the bake and the first drop happen there), then 3,600 frames of exactly 1/60 s
-// run back to back, each timed on a steady clock. One line per run:
+// 60 warm-up frames (the bake and the first drop happen there), then F (3,600 unless given) frames of
+// exactly 1/60 s run back to back, each timed on a steady clock. A shorter run is for counting
+// instructions under a profiler, which runs the full one too slowly. One line per run:
 //   fencewright-wave N=.. M=.. frames=3600 mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. rss_mb=..
 // followed on the same line by what the wave counted, to show that it did the work it was timed on.
 
@@ -39,10 +40,12 @@ bool ParseCount(std::string_view text, int32_t& out) {
 
 int main(int argc, char** argv) {
     fw::bench::WaveConfig config;
-    if (argc > 3 || (argc > 1 && !ParseCount(argv[1], config.enemies)) ||
-        (argc > 2 && !ParseCount(argv[2], config.items))) {
-        std::fprintf(stderr, "usage: %s [N enemies, default %d] [M items, default %d]\n", argv[0], config.enemies,
-                     config.items);
+    int32_t timedFrames = TimedFrames;
+    if (argc > 4 || (argc > 1 && !ParseCount(argv[1], config.enemies)) ||
+        (argc > 2 && !ParseCount(argv[2], config.items)) || (argc > 3 && !ParseCount(argv[3], timedFrames)) ||
+        timedFrames == 0) {
+        std::fprintf(stderr, "usage: %s [N enemies, default %d] [M items, default %d] [F frames, default %d]\n",
+                     argv[0], config.enemies, config.items, TimedFrames);
         return 2;
     }
     if (config.enemies > fw::NavMesh::MaxAgents) {
@@ -59,13 +62,13 @@ int main(int argc, char** argv) {
     for (int32_t i = 0; i < WarmUpFrames; ++i) fw::Engine::RunFrame(fw::Time::FrameMicros60);
     const double setUpMs = std::chrono::duration<double, std::milli>(Clock::now() - setUpStart).count();
 
-    const fw::bench::FrameTimes times = fw::bench::TimeFrames(TimedFrames, [](int32_t) {});
+    const fw::bench::FrameTimes times = fw::bench::TimeFrames(timedFrames, [](int32_t) {});
     const fw::bench::WaveCounts counts = fw::bench::WaveScenario::Counts();
 
     fmt::print("fencewright-wave N={} M={} frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} "
                "rss_mb={:.1f} setup_ms={:.1f} agents={} polygons={} fence_entries={} enemy_entries={} chases={} "
                "chasing={}\n",
-               config.enemies, config.items, TimedFrames, times.mean, times.Percentile(50.0), times.Percentile(99.0),
+               config.enemies, config.items, timedFrames, times.mean, times.Percentile(50.0), times.Percentile(99.0),
                times.Max(), fw::bench::PeakResidentMegabytes(), setUpMs, fw::NavMesh::AgentCount(),
                fw::NavMesh::PolygonCount(), counts.fenceEntries, counts.enemyEntries, counts.chases, counts.chasing);
     std::fflush(stdout);

@@ -34,9 +34,9 @@ namespace {
 // multiply-adds, which x86_64 does not have, so a run this full of bodies and agents ends elsewhere on
 // ARM: it has its own value. (Our own code is built without them on ARM: cmake/aarch64-linux-gnu.cmake.)
 #if defined(__aarch64__)
-constexpr const char* PinnedWaveHash = "4e1c3e2247dec3c7";
+constexpr const char* PinnedWaveHash = "98cc445b0439b8b3";
 #else
-constexpr const char* PinnedWaveHash = "0743e255cb3e7824";
+constexpr const char* PinnedWaveHash = "cfcc8563877cb76d";
 #endif
 // The game scene, seed 7, the idle autoplay player (START only), 1800 frames. Pinned again when the
 // layouts got their longer waves into the base and a broken fence segment began to let enemies in,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/nav/CrowdOrder.h"
 #include "platform/nav/CrowdSeparation.h"
 
 namespace fw {
@@ -40,6 +41,7 @@ struct NavState {
     DetourNavMeshPtr mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    nav::CrowdOrder order;  // handles hold ids; the agents' slots move
     nav::CrowdSeparation separation;
     dtQueryFilter filter;  // every polygon carries the walkable flag, so the default filter takes them all
     uint32_t generation = 1;  // 0 is the generation of an empty handle
@@ -66,9 +68,11 @@ bool FindNearest(const glm::vec3& position, const float* extents, dtPolyRef& ref
     return true;
 }
 
+int SlotOf(const NavAgentHandle& handle) { return state().order.SlotOf(handle.index); }
+
 const dtCrowdAgent* Agent(const NavAgentHandle& handle) {
     if (!NavMesh::IsValid(handle)) return nullptr;
-    return state().crowd->getAgent(handle.index);
+    return state().crowd->getAgent(SlotOf(handle));
 }
 
 dtCrowdAgentParams ToDetour(const NavAgentParams& params) {
@@ -122,6 +126,7 @@ bool NavMesh::Load(DetourNavMeshPtr mesh) {
         !crowd->init(MaxAgents, CrowdMaxAgentRadius, mesh.get()))
         return false;
     SetAvoidanceQualities(*crowd);
+    s.order.Reset(MaxAgents);
     int32_t polygons = 0;
     const dtNavMesh& constMesh = *mesh;
     for (int i = 0; i < constMesh.getMaxTiles(); ++i)
@@ -235,25 +240,28 @@ NavAgentHandle NavMesh::AddAgent(const glm::vec3& position, const NavAgentParams
     glm::vec3 nearest;
     if (!s.crowd || !FindNearest(position, ReachExtents, ref, nearest)) return {};
     const dtCrowdAgentParams detourParams = ToDetour(params);
-    const int index = s.crowd->addAgent(&nearest.x, &detourParams);
-    if (index < 0) return {};
-    return {index, s.generation};
+    const int slot = s.crowd->addAgent(&nearest.x, &detourParams);
+    if (slot < 0) return {};
+    return {s.order.Joined(slot), s.generation};
 }
 
 bool NavMesh::IsValid(const NavAgentHandle& handle) {
     const NavState& s = state();
-    return s.crowd && handle.index >= 0 && handle.generation == s.generation;
+    return s.crowd && handle.generation == s.generation && s.order.SlotOf(handle.index) >= 0;
 }
 
 void NavMesh::RemoveAgent(NavAgentHandle& handle) {
-    if (IsValid(handle)) state().crowd->removeAgent(handle.index);
+    if (IsValid(handle)) {
+        state().crowd->removeAgent(SlotOf(handle));
+        state().order.Left(handle.index);
+    }
     handle = {};
 }
 
 void NavMesh::SetAgentParams(const NavAgentHandle& handle, const NavAgentParams& params) {
     if (!IsValid(handle)) return;
     const dtCrowdAgentParams detourParams = ToDetour(params);
-    state().crowd->updateAgentParameters(handle.index, &detourParams);
+    state().crowd->updateAgentParameters(SlotOf(handle), &detourParams);
 }
 
 bool NavMesh::SnapTarget(const glm::vec3& target, glm::vec3& out) {
@@ -265,14 +273,14 @@ bool NavMesh::RequestMove(const NavAgentHandle& handle, const glm::vec3& target)
     dtPolyRef ref = 0;
     glm::vec3 nearest;
     if (!IsValid(handle) || !FindNearest(target, ReachExtents, ref, nearest)) return false;
-    return state().crowd->requestMoveTarget(handle.index, ref, &nearest.x);
+    return state().crowd->requestMoveTarget(SlotOf(handle), ref, &nearest.x);
 }
 
 void NavMesh::ResetMove(const NavAgentHandle& handle) {
     // A request for zero velocity brakes for certain; a reset of the target only stops the crowd
     // steering the agent, without clearing the velocity it last wanted.
     const float zero[3] = {0.0f, 0.0f, 0.0f};
-    if (IsValid(handle)) state().crowd->requestMoveVelocity(handle.index, zero);
+    if (IsValid(handle)) state().crowd->requestMoveVelocity(SlotOf(handle), zero);
 }
 
 glm::vec3 NavMesh::AgentPosition(const NavAgentHandle& handle) {
@@ -329,6 +337,7 @@ bool NavMesh::AgentNearPathEnd(const NavAgentHandle& handle, float distance) {
 void NavMesh::UpdateCrowd(float deltaTime) {
     NavState& s = state();
     if (!s.crowd || deltaTime <= 0.0f) return;
+    s.order.Arrange(*s.crowd);
     s.crowd->update(deltaTime, nullptr);
     s.separation.KeepAgentsApart(*s.crowd, *s.query, s.filter);
 }

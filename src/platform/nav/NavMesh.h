@@ -27,7 +27,8 @@ struct NavMeshHit {
     bool hit = false;
 };
 
-// A crowd agent as NavMeshAgent holds it. A handle from before the last Load or Clear reads as invalid.
+// A crowd agent as NavMeshAgent holds it: an id that follows the agent while the crowd moves it from
+// slot to slot. A handle from before the last Load or Clear reads as invalid.
 struct NavAgentHandle {
     int32_t index = -1;
     uint32_t generation = 0;

@@ -243,6 +243,50 @@ TEST_F(NavMeshAgentTest, AgentsCrossingEachOtherAllArrive) {
     for (size_t i = 0; i < agents.size(); ++i) EXPECT_TRUE(arrived[i]) << "agent " << i;
 }
 
+// The crowd moves its agents from slot to slot as they pass each other; each agent must keep its own walk
+// through that, and through others leaving and joining: no agent jumps to where another stood.
+TEST_F(NavMeshAgentTest, AgentsKeepTheirOwnWalksWhileOthersPassLeaveAndJoin) {
+    Bake();
+    std::vector<fw::NavMeshAgent*> agents;
+    std::vector<glm::vec3> targets;
+    const auto add = [&](const glm::vec3& from, const glm::vec3& to, float speed) {
+        agents.push_back(&Spawn(from));
+        agents.back()->speed = speed;
+        agents.back()->stoppingDistance = 0.5f;
+        targets.push_back(to);
+    };
+    for (int i = 0; i < 10; ++i) {
+        const float z = -9.0f + float(i) * 2.0f;
+        const float side = i % 2 == 0 ? -9.0f : 9.0f;
+        add({side, 0.0f, z}, {-side, 0.0f, z}, 2.0f + 0.2f * float(i));
+    }
+    const auto walk = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            std::vector<glm::vec3> before;
+            for (fw::NavMeshAgent* agent : agents) before.push_back(agent->transform().position());
+            fw::Engine::RunFrames(1);
+            for (size_t i = 0; i < agents.size(); ++i) {
+                if (!agents[i]->isActiveAndEnabled()) continue;
+                ASSERT_LT(glm::distance(agents[i]->transform().position(), before[i]), 0.2f)
+                    << "agent " << i << " jumped at frame " << frame;
+            }
+        }
+    };
+    for (size_t i = 0; i < agents.size(); ++i) ASSERT_TRUE(agents[i]->SetDestination(targets[i]));
+    walk(150);
+    agents[3]->SetEnabled(false);
+    agents[6]->SetEnabled(false);
+    add({-9.0f, 0.0f, 0.0f}, {9.0f, 0.0f, 0.0f}, 3.0f);
+    ASSERT_TRUE(agents.back()->SetDestination(targets.back()));
+    walk(60 * 20);
+    EXPECT_EQ(fw::NavMesh::AgentCount(), 9);
+    for (size_t i = 0; i < agents.size(); ++i) {
+        if (!agents[i]->isActiveAndEnabled()) continue;
+        EXPECT_LE(glm::distance(agents[i]->transform().position(), targets[i]), 0.75f) << "agent " << i;
+        EXPECT_LE(glm::length(agents[i]->velocity()), agents[i]->speed + 0.01f) << "agent " << i;
+    }
+}
+
 // A chase: everyone heads for the same point and keeps pressing on it. Detour alone lets such a crowd
 // pack ever tighter; the agents must end up side by side, not inside each other, and still on the mesh.
 // Whatever the avoidance quality: the cheap ones steer worse, never into each other.
