@@ -4,10 +4,9 @@
 #include "platform/log/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/object/Scene.h"
+#include "support/Transforms.h"
 
 namespace {
-
-const glm::mat4 Identity{1.0f};
 
 // A 20 x 20 floor (top at y = 0) with one box obstacle, 2 wide and 10 long, across the x axis.
 fw::NavMeshInput FloorWithBox() {

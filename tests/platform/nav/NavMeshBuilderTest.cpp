@@ -8,10 +8,9 @@
 #include "platform/app/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "support/Transforms.h"
 
 namespace {
-
-const glm::mat4 Identity{1.0f};
 
 // A floor whose top is at y = 0.
 fw::NavMeshInput Floor(float width, float depth) {

@@ -5,10 +5,9 @@
 #include "platform/app/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
+#include "support/Transforms.h"
 
 namespace {
-
-const glm::mat4 Identity{1.0f};
 
 // A 20 x 20 floor (top at y = 0) with a wall 2 wide and 10 long across the x axis at the origin, and a
 // 4 x 4 box 3 high off to the side whose top is an island no one can climb to.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -116,7 +117,10 @@ TEST_P(HeadlessRender, ARedBoxStandsOnGreenGroundUnderTheSkyAndCastsItsShadow) {
     EXPECT_LT(int(shaded.y) + 40, int(sunny.y));
     EXPECT_NEAR(int(sunny.y), int(image.Pixel(30, 700).y), 6);
 
-    const std::filesystem::path png = std::filesystem::path(testing::TempDir()) / "fw-render" / "box.png";
+    // The desktop GL and GLES runs of this test may run at once, as may other checkouts' test runs:
+    // each process saves a file of its own.
+    const std::filesystem::path png =
+        std::filesystem::path(testing::TempDir()) / "fw-render" / ("box-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(png);
     ASSERT_TRUE(Renderer::SaveScreenshot(png));
     std::ifstream file(png, std::ios::binary);
