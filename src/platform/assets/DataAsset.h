@@ -42,6 +42,6 @@ private:
     static_assert(std::is_base_of_v<::fw::DataAsset, Type>,                         \
                   "FW_REGISTER_ASSET: the type must derive from fw::DataAsset");   \
     namespace {                                                                     \
-    [[maybe_unused]] const bool FW_CONCAT(fwRegisteredAsset_, __COUNTER__) =           \
+    [[maybe_unused]] const bool FW_CONCAT(fwRegisteredAsset_, __COUNTER__) =        \
         ::fw::TypeRegistry::RegisterAsset<Type>(::fw::UnqualifiedName(#Type));      \
     }

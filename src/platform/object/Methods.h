@@ -74,6 +74,6 @@ struct ActionList {
 
 #define FW_REGISTER_METHOD(Type, Name)                                              \
     namespace {                                                                     \
-    [[maybe_unused]] const bool FW_CONCAT(fwMethod_, __COUNTER__) =                    \
+    [[maybe_unused]] const bool FW_CONCAT(fwMethod_, __COUNTER__) =                 \
         ::fw::Methods::Register<Type>(#Name, &Type::Name);                          \
     }

@@ -623,7 +623,7 @@ constexpr std::string_view UnqualifiedName(std::string_view name) {
 // Registers a component type under its unqualified name. Use once, in the type's .cpp file.
 #define FW_REGISTER_COMPONENT(Type)                                                 \
     namespace {                                                                     \
-    [[maybe_unused]] const bool FW_CONCAT(fwRegistered_, __COUNTER__) =                \
+    [[maybe_unused]] const bool FW_CONCAT(fwRegistered_, __COUNTER__) =             \
         ::fw::TypeRegistry::Register<Type>(::fw::UnqualifiedName(#Type));           \
     }
 
