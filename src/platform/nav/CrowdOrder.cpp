@@ -125,7 +125,7 @@ void CrowdOrder::Arrange(dtCrowd& crowd) {
         _pathStarts[i + 1] = int(_paths.size());
     }
 
-    std::vector<int> idOfSlot(_idOfSlot.size(), -1);
+    _newIdOfSlot.assign(_idOfSlot.size(), -1);
     for (size_t i = 0; i < count; ++i) {
         dtCrowdAgent& a = *crowd.getEditableAgent(int(i));
         const SavedAgent& s = _saved[i];
@@ -138,11 +138,11 @@ void CrowdOrder::Arrange(dtCrowd& crowd) {
         // The boundary cannot be carried over; the next update gathers it around the agent again.
         a.boundary.reset();
         const int id = _idOfSlot[size_t(_order[i].slot)];
-        idOfSlot[i] = id;
+        _newIdOfSlot[i] = id;
         _slotOfId[size_t(id)] = int(i);
     }
     for (int slot = int(count); slot < crowd.getAgentCount(); ++slot) crowd.getEditableAgent(slot)->active = false;
-    _idOfSlot = std::move(idOfSlot);
+    _idOfSlot.swap(_newIdOfSlot);
 }
 
 }  // namespace fw::nav

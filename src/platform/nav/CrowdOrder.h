@@ -66,6 +66,7 @@ private:
     std::vector<SavedAgent> _saved;     // the agents as they were, by new slot
     std::vector<dtPolyRef> _paths;      // their corridors, one after the other
     std::vector<int> _pathStarts;
+    std::vector<int> _newIdOfSlot;  // the ids by new slot, swapped in at the end
 };
 
 }  // namespace fw::nav
