@@ -62,8 +62,14 @@ void PlaceMover(ColliderEntry& e) {
     e.mover = controller && controller->isActiveAndEnabled() ? controller : nullptr;
 }
 
-void PlaceBounds(ColliderEntry& e) {
-    e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), e.boundsMin, e.boundsMax);
+void PoseObject(ColliderEntry& e) {
+    if (!e.poseStale) return;
+    e.object->setWorldTransform(PoseOf(e.center, e.rotation));
+    e.poseStale = false;
+}
+
+void PlaceBounds(ColliderEntry& e, const btTransform& pose) {
+    e.shape->getAabb(pose, e.boundsMin, e.boundsMax);
     const btVector3 slack(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     e.boundsMin -= slack;
     e.boundsMax += slack;
@@ -101,29 +107,32 @@ void SyncCollider(World& w, ColliderEntry& e) {
     }
     // Most colliders stand still; comparing the plain pose first spares them the conversion.
     const bool moved = !e.posed || s.center != e.center || s.rotation != e.rotation;
+    const bool rejoins = group != e.group || rebuilt || (relayered && !ForQueriesOnly(group));
     if (moved) {
         if (e.group == GroupStatic) WakeBodiesAround(w, object);
-        object.setWorldTransform(PoseOf(s.center, s.rotation));
         e.center = s.center;
         e.rotation = s.rotation;
         e.posed = true;
+        e.poseStale = true;
     }
-
-    if (group != e.group || rebuilt || (relayered && !ForQueriesOnly(group))) {
-        if (e.group) w.WorldOf(e.group).removeCollisionObject(&object);
-        int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (group == GroupTrigger || group == GroupAttached) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        object.setCollisionFlags(flags);
-        w.WorldOf(group).addCollisionObject(&object, group, MaskOf(group));
-        e.group = group;
-        PlaceBounds(e);
-    } else if (moved) {
-        if (!ForQueriesOnly(e.group)) w.WorldOf(e.group).updateSingleAabb(&object);
-        else if (!e.queryBoundsStale) {
+    if (moved || rejoins) {
+        // A proxy that only queries and trigger tests see is posed when one of them looks (PoseObject): a
+        // crowd moves thousands of them a step, and few are looked at.
+        if (rejoins || !ForQueriesOnly(e.group)) PoseObject(e);
+        if (rejoins) {
+            if (e.group) w.WorldOf(e.group).removeCollisionObject(&object);
+            int flags = btCollisionObject::CF_STATIC_OBJECT;
+            if (group == GroupTrigger || group == GroupAttached) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            object.setCollisionFlags(flags);
+            w.WorldOf(group).addCollisionObject(&object, group, MaskOf(group));
+            e.group = group;
+        } else if (!ForQueriesOnly(e.group)) {
+            w.WorldOf(e.group).updateSingleAabb(&object);
+        } else if (!e.queryBoundsStale) {
             e.queryBoundsStale = true;
             w.staleQueryProxies.push_back(&e);
         }
-        PlaceBounds(e);
+        PlaceBounds(e, PoseOf(e.center, e.rotation));
     }
     if (moved && e.group == GroupStatic) WakeBodiesAround(w, object);
     if (moved || rebuilt || retriggered) e.changedStep = w.steps + 1;
@@ -154,6 +163,8 @@ void RebuildBody(World& w, BodyEntry& b, std::vector<BodyEntry::Child> children,
     b.children = std::move(children);
     b.kinematic = kinematic;
     b.mass = mass;
+    // Gravity in Bullet is a force worked out from the mass.
+    b.settingsApplied = false;
 
     if (kinematic) {
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -214,7 +225,7 @@ void SyncBody(World& w, BodyEntry& b) {
         if (same && count < b.children.size()) {
             const BodyEntry::Child& child = b.children[count];
             same = child.index == e->index && child.shape == e->shape.get() &&
-                   SameTransform(child.local, toBody * e->object->getWorldTransform());
+                   SameTransform(child.local, toBody * PoseOf(e->center, e->rotation));
         }
         ++count;
     }
@@ -223,26 +234,31 @@ void SyncBody(World& w, BodyEntry& b) {
         std::vector<std::shared_ptr<btCollisionShape>> shapes;
         for (ColliderEntry* e : b.members) {
             if (!IsSolidChild(*e, kinematic)) continue;
-            children.push_back({e->index, e->shape.get(), toBody * e->object->getWorldTransform()});
+            children.push_back({e->index, e->shape.get(), toBody * PoseOf(e->center, e->rotation)});
             shapes.push_back(e->shape);
         }
         RebuildBody(w, b, std::move(children), std::move(shapes), kinematic, mass, layers, meets);
     }
 
+    // The settings seldom change: a body is given them again only when they do, or after a rebuild.
     btRigidBody& body = *b.body;
-    body.setGravity(rb.useGravity && !kinematic ? ToBt(Physics::gravity) : btVector3(0.0f, 0.0f, 0.0f));
-    if (rb.drag != b.dampedDrag || rb.angularDrag != b.dampedAngularDrag) {
+    const glm::vec3 gravity = rb.useGravity && !kinematic ? Physics::gravity : glm::vec3(0.0f);
+    if (!b.settingsApplied || gravity != b.gravity) body.setGravity(ToBt(gravity));
+    b.gravity = gravity;
+    if (!b.settingsApplied || rb.drag != b.dampedDrag || rb.angularDrag != b.dampedAngularDrag) {
         b.dampedDrag = rb.drag;
         b.dampedAngularDrag = rb.angularDrag;
-        b.linearDamping = DampingOf(rb.drag);
-        b.angularDamping = DampingOf(rb.angularDrag);
+        body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
     }
-    body.setDamping(b.linearDamping, b.angularDamping);
-    auto keep = [&](RigidbodyConstraints flag) { return HasAny(rb.constraints, flag) ? 0.0f : 1.0f; };
-    body.setLinearFactor({keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
-                          keep(RigidbodyConstraints::FreezePositionZ)});
-    body.setAngularFactor({keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
-                           keep(RigidbodyConstraints::FreezeRotationZ)});
+    if (!b.settingsApplied || rb.constraints != b.constraints) {
+        auto keep = [&](RigidbodyConstraints flag) { return HasAny(rb.constraints, flag) ? 0.0f : 1.0f; };
+        body.setLinearFactor({keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
+                              keep(RigidbodyConstraints::FreezePositionZ)});
+        body.setAngularFactor({keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
+                               keep(RigidbodyConstraints::FreezeRotationZ)});
+        b.constraints = rb.constraints;
+    }
+    b.settingsApplied = true;
 
     if (kinematic) {
         // The step derives the kinematic velocity from the previous pose to this one.
@@ -261,7 +277,11 @@ bool PlacementsCurrent(const World& w) {
 }
 
 void SyncAll(World& w) {
-    w.dynamics.setGravity(ToBt(Physics::gravity));
+    // Each body is given its own gravity; the world's walks every body, so it is set only when it changes.
+    if (Physics::gravity != w.gravity) {
+        w.dynamics.setGravity(ToBt(Physics::gravity));
+        w.gravity = Physics::gravity;
+    }
     if (!PlacementsCurrent(w)) {
         for (auto& e : w.colliders) {
             e->body = BodyOf(*e->collider);

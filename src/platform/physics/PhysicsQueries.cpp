@@ -63,8 +63,9 @@ bool Accepts(const QueryFilter& filter, const ColliderEntry& e) {
 // meet them: one whose box reaches the query's box and that the filter lets through. A crowd moves
 // hundreds of them each step, while a character's casts around itself meet only its neighbours. The
 // others keep their old places, which only ever add candidates that the exact tests, run on the
-// current poses, turn down.
+// current poses, turn down; so all of them take their current poses.
 void PlaceStaleQueryProxies(World& w, const btVector3& min, const btVector3& max, const QueryFilter& filter) {
+    for (ColliderEntry* e : w.staleQueryProxies) PoseObject(*e);
     std::erase_if(w.staleQueryProxies, [&](ColliderEntry* e) {
         if (!TestAabbAgainstAabb2(e->boundsMin, e->boundsMax, min, max) || !Accepts(filter, *e)) return false;
         if (ForQueriesOnly(e->group)) w.queries.updateSingleAabb(e->object.get());

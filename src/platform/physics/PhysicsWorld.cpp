@@ -98,6 +98,7 @@ std::vector<PairState> Detach(World& w, Collider& collider) {
         return true;
     });
     if (e->group) {
+        PoseObject(*e);
         if (e->group != GroupTrigger) WakeBodiesAround(w, *e->object);
         w.WorldOf(e->group).removeCollisionObject(e->object.get());
     }

@@ -37,6 +37,7 @@
 #include "platform/physics/PairTable.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldShape.h"
 
 namespace fw::physics {
@@ -132,6 +133,8 @@ struct ColliderEntry {
     btVector3 boundsMax{0.0f, 0.0f, 0.0f};
     // Moved since the query broadphase last placed it (for the proxies only queries see).
     bool queryBoundsStale = false;
+    // Moved since its Bullet object was last posed (PoseObject), which only such a proxy waits for.
+    bool poseStale = false;
     // The first step whose trigger tests see its present pose, shape and trigger flag. Loose items lie
     // still in the pads' volumes step after step: a pair of which neither side changed since its last
     // test keeps that test's answer.
@@ -161,11 +164,13 @@ struct BodyEntry {
     // one of its own does.
     uint32_t layers = 0;
     uint32_t meets = 0;
-    // Bullet's damping for the drags it was worked out from (a power each): drags seldom change.
-    float dampedDrag = 0.0f;
+    // The settings the Bullet body was last given, and whether it was given them since it was rebuilt:
+    // a crowd's thousands of bodies would otherwise have a few cache lines each written every step.
+    bool settingsApplied = false;
+    glm::vec3 gravity{0.0f};
+    float dampedDrag = 0.0f;  // Bullet's damping is worked out from these, a power each
     float dampedAngularDrag = 0.0f;
-    float linearDamping = 0.0f;
-    float angularDamping = 0.0f;
+    RigidbodyConstraints constraints{};
     // The pose written to the transform after the last step; a different pose was set from outside.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -240,10 +245,20 @@ struct SweepBox {
 };
 
 class World {
+    // Bullet's pools of manifolds and algorithms are written through on creation, so every slot is
+    // resident from the first step: its default of 4,096 each is 4 MB, for a world that seldom has a few
+    // hundred contacts. One that needs more takes them from the heap, with the same results.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo sizes;
+        sizes.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        sizes.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return sizes;
+    }
+
 public:
     btCollisionWorld& WorldOf(int group) { return ForQueriesOnly(group) ? queries : dynamics; }
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -286,9 +301,10 @@ public:
     uint64_t placedMembership = 0;
     uint64_t placedHierarchy = 0;
     bool stepping = false;
+    glm::vec3 gravity = Physics::gravity;  // as the dynamics were last given it
 
     World() {
-        dynamics.setGravity(ToBt(Physics::gravity));
+        dynamics.setGravity(ToBt(gravity));
         queryBroadphase.m_deferedcollide = true;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&dynamicsFilter);
         gCompoundChildShapePairCallback = ChildShapesMeet;
@@ -331,6 +347,8 @@ inline ColliderEntry* EntryOf(const btCollisionObject* object) {
 void WakeBodiesAround(World& w, const btCollisionObject& object);
 BodyEntry* BodyOf(const Collider& collider);
 void PlaceMover(ColliderEntry& e);
+// Gives the Bullet object the pose its entry holds, if it is not posed yet: before anything reads it.
+void PoseObject(ColliderEntry& e);
 void SyncCollider(World& w, ColliderEntry& e);
 void SyncColliders(World& w);
 void SyncBody(World& w, BodyEntry& b);

@@ -162,6 +162,8 @@ bool Overlapping(World& w, ColliderEntry& e0, ColliderEntry& e1) {
         const bool unchanged = known.epochA == low.epoch && known.epochB == high.epoch &&
                                low.changedStep <= known.testedStep && high.changedStep <= known.testedStep;
         if (!unchanged) {
+            PoseObject(e0);
+            PoseObject(e1);
             known.overlapping = OverlappingConvex(w, trigger, other) || (other.trigger && OverlappingConvex(w, other, trigger));
             known.epochA = low.epoch;
             known.epochB = high.epoch;
@@ -169,6 +171,8 @@ bool Overlapping(World& w, ColliderEntry& e0, ColliderEntry& e1) {
         known.testedStep = w.steps;
         return known.overlapping;
     }
+    PoseObject(e0);
+    PoseObject(e1);
     if (OverlappingMesh(w, *trigger.object, trigger.index, *other.object, other.index)) return true;
     return other.trigger && OverlappingMesh(w, *other.object, other.index, *trigger.object, trigger.index);
 }
