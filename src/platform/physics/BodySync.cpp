@@ -197,11 +197,15 @@ bool IsSolidChild(ColliderEntry& e, bool kinematic) {
     return true;
 }
 
-// Which colliders make up each body, found once for all bodies rather than once per body.
+// Which colliders make up each body, and which belong to none, found once for all bodies rather than
+// once per body.
 void GroupMembers(World& w) {
     for (auto& b : w.bodies) b->members.clear();
-    for (auto& e : w.colliders)
+    w.bodiless.clear();
+    for (auto& e : w.colliders) {
         if (e->body) e->body->members.push_back(e.get());
+        else w.bodiless.push_back(e.get());
+    }
 }
 
 void SyncBody(World& w, BodyEntry& b) {
@@ -291,8 +295,13 @@ void SyncAll(World& w) {
         w.placedMembership = w.membership;
         w.placedHierarchy = Lifecycle::HierarchyVersion();
     }
-    for (auto& e : w.colliders) SyncCollider(w, *e);
-    for (auto& b : w.bodies) SyncBody(w, *b);
+    // Each body right after its own colliders, while what it reads of them is still in the cache: a
+    // crowd's thousands of entries would otherwise be fetched twice a step.
+    for (auto& b : w.bodies) {
+        for (ColliderEntry* e : b->members) SyncCollider(w, *e);
+        SyncBody(w, *b);
+    }
+    for (ColliderEntry* e : w.bodiless) SyncCollider(w, *e);
 }
 
 // 3. Dynamic bodies hand their pose to their transform.

@@ -292,6 +292,7 @@ public:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by creation index
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // in joining order
+    std::vector<ColliderEntry*> bodiless;                   // the colliders of no body, as of the last sync
     PairTable pairs;                                        // overlaps reported as entered
     uint32_t nextEpoch = 0;
     uint64_t steps = 0;
