@@ -68,8 +68,24 @@ void PoseObject(ColliderEntry& e) {
     e.poseStale = false;
 }
 
+// Bullet's own box of the shape, worked out from the extent kept with the entry in the same way, so that
+// a step need not read the crowd's thousands of Bullet shapes.
 void PlaceBounds(ColliderEntry& e, const btTransform& pose) {
-    e.shape->getAabb(pose, e.boundsMin, e.boundsMax);
+    switch (e.kind) {
+        case WorldShape::Kind::Sphere:
+            e.boundsMin = pose.getOrigin() - e.extent;
+            e.boundsMax = pose.getOrigin() + e.extent;
+            break;
+        case WorldShape::Kind::Box:
+        case WorldShape::Kind::Capsule: {
+            const btMatrix3x3 turned = pose.getBasis().absolute();
+            const btVector3 extent = e.extent.dot3(turned[0], turned[1], turned[2]);
+            e.boundsMin = pose.getOrigin() - extent;
+            e.boundsMax = pose.getOrigin() + extent;
+            break;
+        }
+        case WorldShape::Kind::Mesh: e.shape->getAabb(pose, e.boundsMin, e.boundsMax); break;
+    }
     const btVector3 slack(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     e.boundsMin -= slack;
     e.boundsMax += slack;
@@ -85,6 +101,8 @@ void SyncCollider(World& w, ColliderEntry& e) {
         e.key = ShapeKey::Of(s);
         e.kind = s.kind;
         e.breakingThreshold = e.shape->getContactBreakingThreshold(gContactBreakingThreshold);
+        btVector3 unturnedMin;
+        e.shape->getAabb(btTransform::getIdentity(), unturnedMin, e.extent);
         object.setCollisionShape(e.shape.get());
         rebuilt = true;
     }

@@ -110,6 +110,9 @@ struct ColliderEntry {
     // Bullet works out a shape's contact threshold from its bounding sphere, anew each time it is asked;
     // trigger tests ask for it pair by pair, so it is kept with the shape.
     float breakingThreshold = 0.0f;
+    // Half the size of the shape's box about its origin, unturned, its margin included: a box or capsule
+    // turns it with the pose, a ball's box stays as it is.
+    btVector3 extent{0.0f, 0.0f, 0.0f};
     glm::vec3 center{0.0f};  // the pose the Bullet object was given
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool posed = false;
