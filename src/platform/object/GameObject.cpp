@@ -13,6 +13,7 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     transform->_class = Component::ClassTag<Transform>();
     transform->_gameObject = this;
     _transform = transform.get();
+    _triggerHooks = transform->_triggerHooks;
     _components.push_back(std::move(transform));
 }
 
@@ -51,6 +52,7 @@ void GameObject::SetActive(bool value) {
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     component->_gameObject = this;
+    _triggerHooks |= component->triggerHooks();
     _components.push_back(std::move(component));
     Lifecycle::RefreshComponent(ref);
     return ref;

@@ -84,6 +84,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // The trigger hooks its components hear, together: a crowd's pairs ask each step whether anyone on
+    // either object listens, and this answers without reading every component.
+    uint8_t triggerHooks() const { return _triggerHooks; }
 
 private:
     friend class Transform;
@@ -101,6 +104,7 @@ private:
 
     Transform* _transform = nullptr;  // also _components[0]
     std::vector<std::unique_ptr<Component>> _components;
+    uint8_t _triggerHooks = 0;  // of _components
     std::vector<std::unique_ptr<GameObject>> _children;
     GameObject* _parent = nullptr;
     Scene* _scene = nullptr;

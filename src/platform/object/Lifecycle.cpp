@@ -127,6 +127,8 @@ void Lifecycle::DestroyComponentNow(Component& c) {
     auto& list = object._components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    object._triggerHooks = 0;
+    for (const auto& other : list) object._triggerHooks |= other->triggerHooks();
 }
 
 }  // namespace fw

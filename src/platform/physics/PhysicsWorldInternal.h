@@ -16,7 +16,9 @@
 // Bullet object whose compound shape shares the shapes of its solid colliders; only the dynamics see it.
 // The collision groups keep the two apart. Proxies that only queries look at (a body's own colliders,
 // triggers) live in a world of their own that never looks for pairs: a crowd moves thousands of them each
-// step, and the dynamics' broadphase would test each move against its neighbours for nothing.
+// step, and the dynamics' broadphase would test each move against its neighbours for nothing. Such a
+// proxy keeps a move in its entry, and its Bullet object takes the pose only when a query or an exact
+// trigger test is about to look at it (PoseObject).
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>

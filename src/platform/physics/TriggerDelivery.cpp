@@ -49,11 +49,6 @@ uint8_t HookOf(TriggerPhase phase) {
     return TriggerHooksAll;
 }
 
-bool AnyHears(const GameObject& object, uint8_t hook) {
-    for (const auto& component : object.components())
-        if (component->triggerHooks() & hook) return true;
-    return false;
-}
 
 // The objects that hear about `self`'s overlaps: its own, and its rigid body's when that is an ancestor.
 void Notify(Collider& self, const Ref<Collider>& other, TriggerPhase phase) {
@@ -65,7 +60,7 @@ void Notify(Collider& self, const Ref<Collider>& other, TriggerPhase phase) {
         GameObject* object = receiver.Get();
         if (!object || !Lifecycle::IsLive(*object) || object->scene() != SceneManager::ActiveScene()) continue;
         // Most objects in a crowd have no use for most overlaps: no snapshot, no calls.
-        if (!AnyHears(*object, hook)) continue;
+        if (!(object->triggerHooks() & hook)) continue;
         for (const Ref<Component>& ref : ComponentSnapshot(*object)) {
             Collider* o = other.Get();
             if (!o) return;

@@ -57,6 +57,14 @@ TEST_F(PhysicsTriggerTest, AComponentHearsTheHooksItsClassOverridesOrInherits) {
     Engine::RunFrames(30);  // 25 steps: an enter, then stays
     EXPECT_EQ(inherited.stays, 24);
     EXPECT_EQ(hidden.stays, 24);
+
+    // An object hears what its components hear now: its only listener leaves, and one added later is
+    // heard from its first step.
+    DestroyImmediate(&hidden);
+    auto& later = visitor.AddComponent<StayCounter>();
+    Engine::RunFrames(6);  // 5 steps
+    EXPECT_EQ(inherited.stays, 29);
+    EXPECT_EQ(later.stays, 5);
 }
 
 TEST_F(PhysicsTriggerTest, ACharacterWalkingThroughAVolumeEntersStaysAndExitsOnce) {
