@@ -1,5 +1,5 @@
 #pragma once
-// Engine-internal: tables by pair of colliders, and the trigger overlaps reported as entered.
+// Engine-internal: the trigger overlaps reported as entered, by pair of colliders.
 
 #include <algorithm>
 #include <cstdint>
@@ -36,24 +36,18 @@ struct TriggerEvent {
     uint32_t epochB = 0;
 };
 
-// A table by pair, flat (open addressing, linear probing): a busy step looks every overlapping pair up
-// several times, and a crowd's pairs are thousands, so a lookup costs no allocation and few cache lines.
+// The overlaps reported as entered, by pair. A busy step looks every overlapping pair up several times,
+// so the table is flat (open addressing, linear probing): no allocation and few cache lines per lookup.
 // Its order means nothing; whoever needs creation order sorts by key.
-template <class State> class PairMap {
+class PairTable {
 public:
-    State* Find(const PairKey& key) {
+    PairState* Find(const PairKey& key) {
         const size_t at = Locate(key);
         return at == NotFound ? nullptr : &_slots[at].state;
     }
     bool Contains(const PairKey& key) const { return Locate(key) != NotFound; }
-    // The pair's state, a new one if the pair was not in the table.
-    State& operator[](const PairKey& key) {
-        if (const size_t at = Locate(key); at != NotFound) return _slots[at].state;
-        Insert(key, State{});
-        return _slots[Locate(key)].state;
-    }
     // The key must not be in the table yet.
-    void Insert(const PairKey& key, const State& state) {
+    void Insert(const PairKey& key, const PairState& state) {
         if ((_count + 1) * 2 > _slots.size()) Grow();
         size_t at = Home(key);
         while (_slots[at].used) at = Next(at);
@@ -61,10 +55,10 @@ public:
         ++_count;
     }
     // Removes the pair and hands back its state.
-    std::optional<State> Take(const PairKey& key) {
+    std::optional<PairState> Take(const PairKey& key) {
         const size_t at = Locate(key);
         if (at == NotFound) return std::nullopt;
-        State state = _slots[at].state;
+        PairState state = _slots[at].state;
         EraseAt(at);
         return state;
     }
@@ -72,24 +66,15 @@ public:
         for (const Slot& slot : _slots)
             if (slot.used) visit(slot.key, slot.state);
     }
-    // Keeps the pairs for which `keep(key, state)` holds, in a second table kept for the next time.
-    template <class F> void KeepIf(F&& keep) {
-        _spare.assign(_slots.size(), Slot{});
-        std::swap(_spare, _slots);
-        _count = 0;
-        for (const Slot& slot : _spare)
-            if (slot.used && keep(slot.key, slot.state)) Insert(slot.key, slot.state);
-    }
     void Clear() {
         _slots.clear();
-        _spare.clear();
         _count = 0;
     }
 
 private:
     struct Slot {
         PairKey key;
-        State state;
+        PairState state;
         bool used = false;
     };
     static constexpr size_t NotFound = ~size_t(0);
@@ -129,11 +114,7 @@ private:
     }
 
     std::vector<Slot> _slots;  // a power of two long
-    std::vector<Slot> _spare;
     size_t _count = 0;
 };
-
-// The overlaps reported as entered, by pair.
-using PairTable = PairMap<PairState>;
 
 }  // namespace fw::physics

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -225,6 +226,9 @@ struct ConvexResult {
     uint64_t testedStep = 0;
     bool overlapping = false;
 };
+struct PairKeyHash {
+    size_t operator()(const PairKey& key) const { return size_t(key.first * 0x9E3779B97F4A7C15ull ^ key.second); }
+};
 
 // The bands across the sweep axis that a box covers, from `first` to `last`.
 struct BandSpan {
@@ -273,7 +277,7 @@ public:
     // By the tested collider's creation index, then the other's.
     std::map<std::pair<uint64_t, uint64_t>, MeshTest> meshTests;
     // By pair, those tested in the last step.
-    PairMap<ConvexResult> convexResults;
+    std::unordered_map<PairKey, ConvexResult, PairKeyHash> convexResults;
     // The sweep's bands and boxes, kept to spare allocations a step.
     std::vector<SweepBox> sweep;
     std::vector<BandSpan> sweepSpans;

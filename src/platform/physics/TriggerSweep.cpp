@@ -125,7 +125,7 @@ std::vector<TriggerOverlap> CurrentOverlaps(World& w) {
             }
     }
     std::sort(now.begin(), now.end(), [](const TriggerOverlap& x, const TriggerOverlap& y) { return x.key < y.key; });
-    w.convexResults.KeepIf([&w](const PairKey&, const ConvexResult& result) { return result.testedStep == w.steps; });
+    std::erase_if(w.convexResults, [&w](const auto& entry) { return entry.second.testedStep != w.steps; });
     // A pair no longer tested has no use for its algorithm.
     std::erase_if(w.meshTests, [&w](auto& entry) {
         if (entry.second.testedStep == w.steps) return false;
