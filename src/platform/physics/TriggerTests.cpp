@@ -153,6 +153,9 @@ bool OverlappingMesh(World& w, const btCollisionObject& a, uint64_t indexA, cons
 // A candidate overlaps when a trigger's test finds the other collider inside it; two triggers are each
 // tested against the other.
 bool Overlapping(World& w, ColliderEntry& e0, ColliderEntry& e1) {
+    // A side that moved since it was posed has changed, so its pair is tested anew, on its present pose.
+    PoseObject(e0);
+    PoseObject(e1);
     ColliderEntry& trigger = e0.trigger ? e0 : e1;
     ColliderEntry& other = e0.trigger ? e1 : e0;
     if (trigger.kind != WorldShape::Kind::Mesh && other.kind != WorldShape::Kind::Mesh) {
@@ -162,8 +165,6 @@ bool Overlapping(World& w, ColliderEntry& e0, ColliderEntry& e1) {
         const bool unchanged = known.epochA == low.epoch && known.epochB == high.epoch &&
                                low.changedStep <= known.testedStep && high.changedStep <= known.testedStep;
         if (!unchanged) {
-            PoseObject(e0);
-            PoseObject(e1);
             known.overlapping = OverlappingConvex(w, trigger, other) || (other.trigger && OverlappingConvex(w, other, trigger));
             known.epochA = low.epoch;
             known.epochB = high.epoch;
@@ -171,8 +172,6 @@ bool Overlapping(World& w, ColliderEntry& e0, ColliderEntry& e1) {
         known.testedStep = w.steps;
         return known.overlapping;
     }
-    PoseObject(e0);
-    PoseObject(e1);
     if (OverlappingMesh(w, *trigger.object, trigger.index, *other.object, other.index)) return true;
     return other.trigger && OverlappingMesh(w, *other.object, other.index, *trigger.object, trigger.index);
 }
