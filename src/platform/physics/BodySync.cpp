@@ -30,6 +30,36 @@ float DampingOf(float drag) {
     return 1.0f - std::pow(keep, 1.0f / dt);
 }
 
+// Asks for the cache lines that hold `size` bytes from `p`, to be written (a hint: nothing waits for them).
+// The prefetches must be inlined into the loop: GCC counts a function that only prefetches as free of
+// effects and drops the call.
+[[gnu::always_inline]] inline void PrefetchForWriting(const void* p, size_t size) {
+    const char* at = static_cast<const char*>(p);
+    for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(at + offset, 1);
+}
+
+// A body's sync reads its entry, its colliders' entries and components, its Rigidbody and writes its
+// Bullet body. A crowd's thousands of these lie apart in the heap, so each body would wait on memory
+// several times over, one fetch after another. Asked for a few bodies ahead, in the order the pointers
+// lead (an entry a little before what it points to), the fetches overlap with the work on the bodies
+// before it.
+[[gnu::always_inline]] inline void PrefetchBody(const World& w, size_t i) {
+    const size_t count = w.bodies.size();
+    if (i + 8 < count) PrefetchForWriting(w.bodies[i + 8].get(), sizeof(BodyEntry));
+    if (i + 4 < count) {
+        const BodyEntry& b = *w.bodies[i + 4];
+        __builtin_prefetch(b.members.data());
+        __builtin_prefetch(b.children.data());
+        __builtin_prefetch(b.rigidbody);
+        PrefetchForWriting(b.body.get(), 128);  // its pose
+    }
+    if (i + 2 < count)
+        for (const ColliderEntry* e : w.bodies[i + 2]->members) {
+            PrefetchForWriting(e, sizeof(ColliderEntry));
+            __builtin_prefetch(e->collider);
+        }
+}
+
 }  // namespace
 
 // Bodies resting on a collider that moves or leaves would otherwise sleep on in the air.
@@ -315,9 +345,11 @@ void SyncAll(World& w) {
     }
     // Each body right after its own colliders, while what it reads of them is still in the cache: a
     // crowd's thousands of entries would otherwise be fetched twice a step.
-    for (auto& b : w.bodies) {
-        for (ColliderEntry* e : b->members) SyncCollider(w, *e);
-        SyncBody(w, *b);
+    for (size_t i = 0; i < w.bodies.size(); ++i) {
+        PrefetchBody(w, i);
+        BodyEntry& b = *w.bodies[i];
+        for (ColliderEntry* e : b.members) SyncCollider(w, *e);
+        SyncBody(w, b);
     }
     for (ColliderEntry* e : w.bodiless) SyncCollider(w, *e);
 }
