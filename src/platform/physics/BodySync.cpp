@@ -228,9 +228,9 @@ void RebuildBody(World& w, BodyEntry& b, std::vector<BodyEntry::Child> children,
     }
     body.updateInertiaTensor();
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    int mask = kinematic ? GroupBody : (GroupStatic | GroupBody | GroupController);
+    int mask = kinematic ? GroupBody : (GroupStatic | GroupBody | GroupController | GroupKinematic);
     if (b.children.empty()) mask = 0;
-    w.dynamics.addRigidBody(&body, GroupBody, mask);
+    w.dynamics.addRigidBody(&body, kinematic ? GroupKinematic : GroupBody, mask);
 }
 
 // Whether the collider is one of the shapes of its body's compound.

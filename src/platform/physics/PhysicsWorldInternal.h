@@ -49,6 +49,7 @@ constexpr int GroupBody = 2;        // a rigid body's compound
 constexpr int GroupAttached = 4;    // solid collider of a body: queries only, the body collides for it
 constexpr int GroupTrigger = 8;     // queries on request, trigger tests
 constexpr int GroupController = 16; // a character controller's capsule: an obstacle to bodies
+constexpr int GroupKinematic = 32;  // a kinematic body's compound: it meets only dynamic bodies
 
 inline int MaskOf(int group) {
     // Proxies that only queries look at pair with nothing, so the broadphase keeps no pairs for them.
@@ -189,6 +190,8 @@ inline bool Meet(int layers, int meets) { return (uint32_t(layers) & uint32_t(me
 // so the dynamics never keep them. Dropping them changes the manifolds each island sorts, and Bullet's
 // sort there is not stable: exact outcomes differ from a world that keeps them, yet stay the same from run
 // to run. A body that turns kinematic or dynamic rejoins the broadphase, so its pairs are judged afresh.
+// The groups turn such pairs away before either object is read: a crowd's kinematic bodies overlap one
+// another's boxes by the thousand, and each object read is a fetch from memory.
 class DynamicsFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
