@@ -30,12 +30,15 @@ float DampingOf(float drag) {
     return 1.0f - std::pow(keep, 1.0f / dt);
 }
 
+// The cache line of the phones' cores, as of this machine's.
+constexpr size_t CacheLine = 64;
+
 // Asks for the cache lines that hold `size` bytes from `p`, to be written (a hint: nothing waits for them).
 // The prefetches must be inlined into the loop: GCC counts a function that only prefetches as free of
 // effects and drops the call.
 [[gnu::always_inline]] inline void PrefetchForWriting(const void* p, size_t size) {
     const char* at = static_cast<const char*>(p);
-    for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(at + offset, 1);
+    for (size_t offset = 0; offset < size; offset += CacheLine) __builtin_prefetch(at + offset, 1);
 }
 
 // A body's sync reads its entry, its colliders' entries and components, its Rigidbody and writes its
@@ -51,7 +54,7 @@ float DampingOf(float drag) {
         __builtin_prefetch(b.members.data());
         __builtin_prefetch(b.children.data());
         __builtin_prefetch(b.rigidbody);
-        PrefetchForWriting(b.body.get(), 128);  // its pose
+        PrefetchForWriting(b.body.get(), 2 * CacheLine);  // its pose
     }
     if (i + 2 < count)
         for (const ColliderEntry* e : w.bodies[i + 2]->members) {
