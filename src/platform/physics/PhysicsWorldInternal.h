@@ -252,6 +252,15 @@ struct SweepBox {
     ColliderEntry* entry;
 };
 
+// A collider's place in the sweep's order: by layer, then where its box begins along the axis, then by
+// creation index.
+struct SweepKey {
+    int32_t layer;
+    float from;
+    uint64_t index;
+    ColliderEntry* entry;
+};
+
 class World {
     // Bullet's pools of manifolds and algorithms are written through on creation, so every slot is
     // resident from the first step: its default of 4,096 each is 4 MB, for a world that seldom has a few
@@ -287,6 +296,11 @@ public:
     std::vector<uint32_t> sweepStarts;
     std::vector<uint32_t> sweepFill;
     std::vector<std::pair<std::vector<SweepBox>::iterator, std::vector<SweepBox>::iterator>> sweepLayers;
+    // Every collider in the sweep's order as of the last step, along `sweepOrderAxis`, for the colliders
+    // of `sweepOrderMembership`: a step moves each box a little, so the next order is sorted from it.
+    std::vector<SweepKey> sweepOrder;
+    int sweepOrderAxis = -1;
+    uint64_t sweepOrderMembership = 0;
     // Query-only proxies moved since they were last placed: a crowd moves thousands of them each step,
     // and only a query needs their place in the query broadphase, so a query places those it can meet.
     std::vector<ColliderEntry*> staleQueryProxies;

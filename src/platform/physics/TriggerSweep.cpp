@@ -23,6 +23,51 @@ int SweepAxis(const World& w) {
     return spreadX >= spreadZ ? 0 : 2;
 }
 
+int32_t LayerOf(const ColliderEntry& e) { return e.layers ? std::countr_zero(e.layers) : Layers::Count; }
+
+bool Before(const SweepKey& x, const SweepKey& y) {
+    if (x.layer != y.layer) return x.layer < y.layer;
+    return x.from != y.from ? x.from < y.from : x.index < y.index;
+}
+
+// Insertion sort, for an order that moved little since it was last sorted. It gives up past `budget`
+// moves, leaving the keys in some order, so that a shuffled order costs no more than a full sort.
+bool SortedFromNearlySorted(std::vector<SweepKey>& keys, size_t budget) {
+    size_t moves = 0;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const SweepKey key = keys[i];
+        size_t at = i;
+        for (; at > 0 && Before(key, keys[at - 1]); --at) {
+            keys[at] = keys[at - 1];
+            if (++moves > budget) {
+                keys[at - 1] = key;
+                return false;
+            }
+        }
+        keys[at] = key;
+    }
+    return true;
+}
+
+// Every collider by layer, then by where its box begins along `axis` (then by creation index: the
+// order is total, so any sort gives the same one).
+const std::vector<SweepKey>& SweepOrder(World& w, int axis) {
+    std::vector<SweepKey>& order = w.sweepOrder;
+    const bool fresh = w.sweepOrderMembership != w.membership || w.sweepOrderAxis != axis;
+    if (fresh) {
+        order.clear();
+        for (const auto& e : w.colliders) order.push_back({0, 0.0f, e->index, e.get()});
+        w.sweepOrderMembership = w.membership;
+        w.sweepOrderAxis = axis;
+    }
+    for (SweepKey& key : order) {
+        key.layer = LayerOf(*key.entry);
+        key.from = key.entry->boundsMin[axis];
+    }
+    if (fresh || !SortedFromNearlySorted(order, 8 * order.size())) std::sort(order.begin(), order.end(), Before);
+    return order;
+}
+
 }  // namespace
 
 // The overlapping pairs of this step, in key order. The ground is cut into bands across the sweep axis,
@@ -47,15 +92,18 @@ std::vector<TriggerOverlap> CurrentOverlaps(World& w) {
     const int32_t bands = std::clamp(int32_t((high - low) / width) + 1, 1, MaxBands);
     auto bandOf = [&](float at) { return std::clamp(int32_t((at - low) / width), 0, bands - 1); };
 
-    // Counting sort of the boxes into their bands: the band starts, then each band's boxes.
+    // Counting sort of the boxes into their bands: the band starts, then each band's boxes, filled in the
+    // sweep's order so that each band comes out in it, by layer and then along the axis.
+    const std::vector<SweepKey>& order = SweepOrder(w, axis);
     std::vector<SweepBox>& sweep = w.sweep;
     std::vector<BandSpan>& spans = w.sweepSpans;
     std::vector<uint32_t>& starts = w.sweepStarts;
     sweep.clear();
     spans.clear();
     starts.assign(size_t(bands) + 1, 0);
-    for (const auto& e : w.colliders) {
-        const BandSpan span{bandOf(e->boundsMin[across]), bandOf(e->boundsMax[across])};
+    for (const SweepKey& key : order) {
+        const ColliderEntry& e = *key.entry;
+        const BandSpan span{bandOf(e.boundsMin[across]), bandOf(e.boundsMax[across])};
         spans.push_back(span);
         for (int32_t band = span.first; band <= span.last; ++band) ++starts[size_t(band) + 1];
     }
@@ -63,11 +111,10 @@ std::vector<TriggerOverlap> CurrentOverlaps(World& w) {
     sweep.resize(starts.back());
     std::vector<uint32_t>& fill = w.sweepFill;
     fill.assign(starts.begin(), starts.end() - 1);
-    for (size_t i = 0; i < w.colliders.size(); ++i) {
-        ColliderEntry* e = w.colliders[i].get();
-        const int32_t layer = e->layers ? std::countr_zero(e->layers) : Layers::Count;
+    for (size_t i = 0; i < order.size(); ++i) {
+        ColliderEntry* e = order[i].entry;
         const SweepBox box{e->boundsMin[axis], e->boundsMax[axis], e->boundsMin, e->boundsMax, e->mover, e->moving,
-                           e->layers, e->meets, layer, e->trigger, spans[i].first, e};
+                           e->layers, e->meets, order[i].layer, e->trigger, spans[i].first, e};
         for (int32_t band = spans[i].first; band <= spans[i].last; ++band) sweep[fill[size_t(band)]++] = box;
     }
 
@@ -89,11 +136,8 @@ std::vector<TriggerOverlap> CurrentOverlaps(World& w) {
     for (int32_t band = 0; band < bands; ++band) {
         const Box first = sweep.begin() + std::ptrdiff_t(starts[size_t(band)]);
         const Box last = sweep.begin() + std::ptrdiff_t(starts[size_t(band) + 1]);
-        // By layer, then along the axis: layers that do not meet are never swept against each other, so
-        // a crowd on a layer that does not meet itself costs no pairs within it.
-        std::sort(first, last, [&](const SweepBox& x, const SweepBox& y) {
-            return x.layer != y.layer ? x.layer < y.layer : before(x, y);
-        });
+        // The band is by layer, then along the axis: layers that do not meet are never swept against each
+        // other, so a crowd on a layer that does not meet itself costs no pairs within it.
         std::vector<std::pair<Box, Box>>& layers = w.sweepLayers;
         layers.clear();
         for (Box at = first; at != last;) {

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <functional>
+#include <random>
+#include <set>
 
 #include "PhysicsFixture.h"
 #include "platform/object/TypeRegistry.h"
@@ -209,6 +211,56 @@ TEST_F(PhysicsTriggerTest, ACrowdCrossingAVolumeEntersAndExitsExactlyOnceEach) {
         expected.insert(expected.end(), size_t(zoneLog.Count("stay " + name)), "stay zone");
         expected.push_back("exit zone");
         EXPECT_EQ(logs[i]->lines, expected) << name;
+    }
+}
+
+// Who is inside it now, by name.
+class Insides : public Behaviour {
+public:
+    std::set<std::string> now;
+    void OnTriggerEnter(Collider& other) override { now.insert(other.gameObject().name); }
+    void OnTriggerExit(Collider& other) override { now.erase(other.gameObject().name); }
+};
+
+TEST_F(PhysicsTriggerTest, BallsJumpingAboutAGridMeetExactlyThoseOnTheirPoint) {
+    // Each step every ball jumps to a random point of a coarse grid, so the sweep's order of the step
+    // before is of no help; two balls on one point overlap, balls on different points are far apart.
+    // Midway one ball leaves the world and another joins.
+    constexpr int Balls = 48;
+    constexpr int Side = 6;
+    std::mt19937 random(7);
+    std::vector<GameObject*> balls(Balls);
+    std::vector<Insides*> insides(Balls);
+    std::vector<int> point(Balls);
+    int made = 0;
+    auto make = [&](int i) {
+        GameObject& ball = Visitor("ball" + std::to_string(made++), {100.0f, 0.0f, 100.0f});
+        ball.GetComponent<SphereCollider>()->isTrigger = true;
+        insides[size_t(i)] = &ball.AddComponent<Insides>();
+        balls[size_t(i)] = &ball;
+    };
+    for (int i = 0; i < Balls; ++i) make(i);
+    std::uniform_int_distribution<int> points(0, Side * Side - 1);
+    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+    for (int step = 0; step < 40; ++step) {
+        if (step == 20) {
+            balls[0]->transform().localPosition = {-100.0f, 0.0f, -100.0f};
+            Steps(1);
+            DestroyImmediate(balls[0]);
+            make(0);
+        }
+        for (int i = 0; i < Balls; ++i) {
+            point[size_t(i)] = points(random);
+            balls[size_t(i)]->transform().localPosition = {2.0f * float(point[size_t(i)] % Side) + jitter(random), 0.0f,
+                                                           2.0f * float(point[size_t(i)] / Side) + jitter(random)};
+        }
+        Steps(1);
+        for (int i = 0; i < Balls; ++i) {
+            std::set<std::string> expected;
+            for (int j = 0; j < Balls; ++j)
+                if (j != i && point[size_t(j)] == point[size_t(i)]) expected.insert(balls[size_t(j)]->name);
+            EXPECT_EQ(insides[size_t(i)]->now, expected) << "step " << step << ", " << balls[size_t(i)]->name;
+        }
     }
 }
 
