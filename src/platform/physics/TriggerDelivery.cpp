@@ -49,7 +49,6 @@ uint8_t HookOf(TriggerPhase phase) {
     return TriggerHooksAll;
 }
 
-
 // The objects that hear about `self`'s overlaps: its own, and its rigid body's when that is an ancestor.
 void Notify(Collider& self, const Ref<Collider>& other, TriggerPhase phase) {
     const uint8_t hook = HookOf(phase);

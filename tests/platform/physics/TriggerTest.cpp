@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <functional>
-#include <random>
 #include <set>
 
 #include "PhysicsFixture.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/time/Random.h"
 
 namespace fw::test {
 namespace {
@@ -228,7 +228,7 @@ TEST_F(PhysicsTriggerTest, BallsJumpingAboutAGridMeetExactlyThoseOnTheirPoint) {
     // Midway one ball leaves the world and another joins.
     constexpr int Balls = 48;
     constexpr int Side = 6;
-    std::mt19937 random(7);
+    Random::InitState(7);
     std::vector<GameObject*> balls(Balls);
     std::vector<Insides*> insides(Balls);
     std::vector<int> point(Balls);
@@ -240,8 +240,6 @@ TEST_F(PhysicsTriggerTest, BallsJumpingAboutAGridMeetExactlyThoseOnTheirPoint) {
         balls[size_t(i)] = &ball;
     };
     for (int i = 0; i < Balls; ++i) make(i);
-    std::uniform_int_distribution<int> points(0, Side * Side - 1);
-    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
     for (int step = 0; step < 40; ++step) {
         if (step == 20) {
             balls[0]->transform().localPosition = {-100.0f, 0.0f, -100.0f};
@@ -250,9 +248,10 @@ TEST_F(PhysicsTriggerTest, BallsJumpingAboutAGridMeetExactlyThoseOnTheirPoint) {
             make(0);
         }
         for (int i = 0; i < Balls; ++i) {
-            point[size_t(i)] = points(random);
-            balls[size_t(i)]->transform().localPosition = {2.0f * float(point[size_t(i)] % Side) + jitter(random), 0.0f,
-                                                           2.0f * float(point[size_t(i)] / Side) + jitter(random)};
+            point[size_t(i)] = Random::Range(0, Side * Side);
+            balls[size_t(i)]->transform().localPosition = {2.0f * float(point[size_t(i)] % Side) + Random::Range(-0.2f, 0.2f),
+                                                           0.0f,
+                                                           2.0f * float(point[size_t(i)] / Side) + Random::Range(-0.2f, 0.2f)};
         }
         Steps(1);
         for (int i = 0; i < Balls; ++i) {
