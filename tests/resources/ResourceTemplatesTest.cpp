@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/anim/Animator.h"
+#include "platform/app/Engine.h"
+#include "platform/log/Log.h"
 #include "resources/Factorie.h"
 #include "resources/MineArea.h"
 #include "resources/ResourcesFixture.h"
@@ -55,4 +58,33 @@ TEST_F(ResourceTemplates, TheFactoryHasASlotForEveryItemOfItsLargestLevelAndStar
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->source->type, SourceTypes::Bronze);
     EXPECT_EQ(mine->sourceModels.size(), 3u);
+}
+
+// The deposit's hint is its own animator (the second tutorial step enables it). It must find what it
+// animates in the shipped deposit and make the tier-1 look's crystals pulse, not warn and leave them
+// still; and it must leave the look's own scale alone, which the tier changes shrink and grow.
+TEST_F(ResourceTemplates, TheDepositsHintPulsesTheCrystalsOfItsFirstLook) {
+    Place(R"({ "id": "mine", "template": "templates/mine.json" })");
+    MineArea* mine = scene().FindObjectOfType<MineArea>();
+    ASSERT_NE(mine, nullptr);
+    fw::Animator* hint = mine->GetComponentInChildren<fw::Animator>(true);
+    ASSERT_NE(hint, nullptr);
+    fw::Transform& look = mine->sourceModels[0]->transform();
+    ASSERT_GT(look.childCount(), 0);
+    std::vector<glm::vec3> resting;
+    for (int i = 0; i < look.childCount(); ++i) resting.push_back(look.GetChild(i)->localScale);
+    fw::LogCapture log;
+    hint->SetEnabled(true);
+    std::vector<float> largest(resting.size(), 0.0f);
+    for (int frame = 0; frame < 48; ++frame) {
+        fw::Engine::RunFrames(1);
+        for (int i = 0; i < look.childCount(); ++i)
+            largest[size_t(i)] = std::max(largest[size_t(i)], look.GetChild(i)->localScale.y / resting[size_t(i)].y);
+        EXPECT_EQ(look.localScale, glm::vec3(1.0f)) << "frame " << frame;
+    }
+    EXPECT_TRUE(log.lines().empty()) << (log.lines().empty() ? "" : log.Texts().front());
+    for (size_t i = 0; i < largest.size(); ++i) {
+        EXPECT_GT(largest[i], 1.05f) << "crystal " << i;
+        EXPECT_LT(largest[i], 1.25f) << "crystal " << i;
+    }
 }
