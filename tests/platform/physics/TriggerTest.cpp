@@ -248,10 +248,11 @@ TEST_F(PhysicsTriggerTest, BallsJumpingAboutAGridMeetExactlyThoseOnTheirPoint) {
             make(0);
         }
         for (int i = 0; i < Balls; ++i) {
-            point[size_t(i)] = Random::Range(0, Side * Side);
-            balls[size_t(i)]->transform().localPosition = {2.0f * float(point[size_t(i)] % Side) + Random::Range(-0.2f, 0.2f),
-                                                           0.0f,
-                                                           2.0f * float(point[size_t(i)] / Side) + Random::Range(-0.2f, 0.2f)};
+            const int at = Random::Range(0, Side * Side);
+            point[size_t(i)] = at;
+            const float x = 2.0f * float(at % Side) + Random::Range(-0.2f, 0.2f);
+            const float z = 2.0f * float(at / Side) + Random::Range(-0.2f, 0.2f);
+            balls[size_t(i)]->transform().localPosition = {x, 0.0f, z};
         }
         Steps(1);
         for (int i = 0; i < Balls; ++i) {
