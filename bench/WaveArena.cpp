@@ -17,8 +17,8 @@ bool InsideAnObstacle(const glm::vec2& point) {
 
 }  // namespace
 
-glm::vec3 RandomGroundPoint() {
-    const float reach = WaveGroundSize * 0.5f - Clearance;
+glm::vec3 RandomGroundPoint(float groundSize) {
+    const float reach = groundSize * 0.5f - Clearance;
     glm::vec2 point;
     do {
         const float x = Random::Range(-reach, reach);

@@ -14,7 +14,7 @@ struct WaveObstacle {
     glm::vec2 halfSize;  // x, z
 };
 
-inline constexpr float WaveGroundSize = 60.0f;
+inline constexpr float WaveGroundSize = 60.0f;  // the workload's ground; a larger one is for measuring
 inline constexpr float WaveGroundThickness = 1.0f;
 inline constexpr float WaveObstacleHeight = 3.0f;
 inline constexpr std::array<WaveObstacle, 8> WaveObstacles{{
@@ -33,8 +33,8 @@ inline constexpr float WaveFenceRadius = 20.0f;
 inline constexpr float WaveFenceHeight = 1.0f;
 inline constexpr glm::vec3 WaveFenceHalfSize{0.25f, 1.0f, 3.0f};  // z runs along the ring
 
-// A point on the ground (y = 0), drawn from fw::Random, clear of every obstacle and of the ground's
-// edge by more than an agent's radius, so that it always lies on the baked mesh.
-glm::vec3 RandomGroundPoint();
+// A point on a ground `groundSize` wide (y = 0), drawn from fw::Random, clear of every obstacle and of the
+// ground's edge by more than an agent's radius, so that it always lies on the baked mesh.
+glm::vec3 RandomGroundPoint(float groundSize);
 
 }  // namespace fw::bench

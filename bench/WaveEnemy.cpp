@@ -64,7 +64,7 @@ void WaveEnemy::Wander() {
     NavMeshAgent* agent = _agent.Get();
     if (!agent) return;
     agent->speed = walkSpeed;
-    agent->SetDestination(RandomGroundPoint());
+    agent->SetDestination(RandomGroundPoint(groundSize));
 }
 
 }  // namespace fw::bench

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "WaveArena.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
@@ -23,6 +24,7 @@ public:
     float arrivalRange = 3.0f;  // a wander point this close is reached
     float checkPeriod = 0.1f;   // seconds between looks
     int32_t checkSlot = 0;      // 0 .. CheckSlots - 1
+    float groundSize = WaveGroundSize;  // the width of the ground its wander points lie on
     Ref<Transform> player;
 
     template <class T> static void Reflect(TypeBuilder<T>& type) {
@@ -32,6 +34,7 @@ public:
             .Field("arrivalRange", &WaveEnemy::arrivalRange)
             .Field("checkPeriod", &WaveEnemy::checkPeriod)
             .Field("checkSlot", &WaveEnemy::checkSlot)
+            .Field("groundSize", &WaveEnemy::groundSize)
             .Field("player", &WaveEnemy::player);
     }
 

@@ -1,10 +1,13 @@
-// bench/wave [N [M [F]]]: the wave workload with N enemies and M loose items, timed frame by frame.
+// bench/wave [N [M [F [G]]]]: the wave workload with N enemies and M loose items, timed frame by frame.
 //
 // 60 warm-up frames (the bake and the first drop happen there), then F (3,600 unless given) frames of
 // exactly 1/60 s run back to back, each timed on a steady clock. A shorter run is for counting
-// instructions under a profiler, which runs the full one too slowly. One line per run:
+// instructions under a profiler, which runs the full one too slowly. G widens the ground (60 units, the
+// workload's, unless given): four times the enemies on a ground twice as wide stand as far apart as the
+// first ones did, which tells what the count costs from what the density costs. One line per run:
 //   fencewright-wave N=.. M=.. frames=3600 mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. rss_mb=..
-// followed on the same line by what the wave counted, to show that it did the work it was timed on.
+// followed on the same line by what the wave counted, to show that it did the work it was timed on, and
+// by the ground's width.
 
 #include <algorithm>
 #include <charconv>
@@ -36,16 +39,30 @@ bool ParseCount(std::string_view text, int32_t& out) {
     return true;
 }
 
+bool ParseWidth(std::string_view text, float& out) {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // Narrower than the workload's ground would cut through its obstacles and its fence.
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < fw::bench::WaveGroundSize)
+        return false;
+    out = value;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     fw::bench::WaveConfig config;
     int32_t timedFrames = TimedFrames;
-    if (argc > 4 || (argc > 1 && !ParseCount(argv[1], config.enemies)) ||
+    if (argc > 5 || (argc > 1 && !ParseCount(argv[1], config.enemies)) ||
         (argc > 2 && !ParseCount(argv[2], config.items)) || (argc > 3 && !ParseCount(argv[3], timedFrames)) ||
-        timedFrames == 0) {
-        std::fprintf(stderr, "usage: %s [N enemies, default %d] [M items, default %d] [F frames, default %d]\n",
-                     argv[0], config.enemies, config.items, TimedFrames);
+        timedFrames == 0 || (argc > 4 && !ParseWidth(argv[4], config.groundSize))) {
+        std::fprintf(stderr,
+                     "usage: %s [N enemies, default %d] [M items, default %d] [F frames, default %d] "
+                     "[G ground width, at least and by default %g]\n",
+                     argv[0], fw::bench::WaveConfig{}.enemies, fw::bench::WaveConfig{}.items, TimedFrames,
+                     double(fw::bench::WaveGroundSize));
         return 2;
     }
     if (config.enemies > fw::NavMesh::MaxAgents) {
@@ -67,10 +84,11 @@ int main(int argc, char** argv) {
 
     fmt::print("fencewright-wave N={} M={} frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} "
                "rss_mb={:.1f} setup_ms={:.1f} agents={} polygons={} fence_entries={} enemy_entries={} chases={} "
-               "chasing={}\n",
+               "chasing={} ground={:g}\n",
                config.enemies, config.items, timedFrames, times.mean, times.Percentile(50.0), times.Percentile(99.0),
                times.Max(), fw::bench::PeakResidentMegabytes(), setUpMs, fw::NavMesh::AgentCount(),
-               fw::NavMesh::PolygonCount(), counts.fenceEntries, counts.enemyEntries, counts.chases, counts.chasing);
+               fw::NavMesh::PolygonCount(), counts.fenceEntries, counts.enemyEntries, counts.chases, counts.chasing,
+               config.groundSize);
     std::fflush(stdout);
     fw::Engine::Reset();
     return 0;

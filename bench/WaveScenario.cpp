@@ -41,9 +41,9 @@ void EnemyLayerSettings() {
     Layers::IgnoreCollision(EnemyLayer, EnemyLayer);
 }
 
-void Arena(Scene& scene) {
+void Arena(Scene& scene, float groundSize) {
     GameObject& ground = Object(scene, "Ground", {0.0f, -WaveGroundThickness * 0.5f, 0.0f});
-    Box(ground, {WaveGroundSize, WaveGroundThickness, WaveGroundSize});
+    Box(ground, {groundSize, WaveGroundThickness, groundSize});
     ground.AddComponent<NavMeshSurface>();
     int32_t n = 0;
     for (const WaveObstacle& o : WaveObstacles) {
@@ -119,13 +119,16 @@ GameObject& Item(Scene& scene, const glm::vec3& position, const glm::vec3& impul
     return go;
 }
 
-void Enemies(Scene& scene, int32_t count, Transform& player, bool withTrigger) {
-    for (int32_t i = 0; i < count; ++i) Enemy(scene, RandomGroundPoint(), i, player, withTrigger);
+void Enemies(Scene& scene, int32_t count, Transform& player, bool withTrigger, float groundSize) {
+    for (int32_t i = 0; i < count; ++i) {
+        GameObject& enemy = Enemy(scene, RandomGroundPoint(groundSize), i, player, withTrigger);
+        enemy.GetComponent<WaveEnemy>()->groundSize = groundSize;
+    }
 }
 
-void Items(Scene& scene, int32_t count) {
+void Items(Scene& scene, int32_t count, float groundSize) {
     for (int32_t i = 0; i < count; ++i) {
-        glm::vec3 position = RandomGroundPoint();
+        glm::vec3 position = RandomGroundPoint(groundSize);
         position.y = Random::Range(2.0f, 6.0f);
         const float pushX = Random::Range(-0.5f, 0.5f);
         const float pushZ = Random::Range(-0.5f, 0.5f);
@@ -139,11 +142,11 @@ bool WaveScenario::Load(const WaveConfig& config) {
     Random::InitState(config.seed);
     SceneManager::RegisterBuilder(SceneName, [config](Scene& scene) {
         WaveParts::EnemyLayerSettings();
-        WaveParts::Arena(scene);
+        WaveParts::Arena(scene, config.groundSize);
         WaveParts::Fence(scene);
         Transform& player = WaveParts::Player(scene);
-        WaveParts::Enemies(scene, config.enemies, player);
-        WaveParts::Items(scene, config.items);
+        WaveParts::Enemies(scene, config.enemies, player, true, config.groundSize);
+        WaveParts::Items(scene, config.items, config.groundSize);
     });
     return SceneManager::LoadSceneNow(SceneName);
 }

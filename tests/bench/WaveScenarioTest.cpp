@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -95,6 +96,32 @@ TEST_F(WaveScenarioTest, ASeedReplaysTheSameWaveAndAnotherSeedAnother) {
         EXPECT_LE(std::abs(item->impulse.x), 0.5f);
         EXPECT_LE(std::abs(item->impulse.z), 0.5f);
     }
+}
+
+// A wider ground, for measuring the crowd at a lower density: the mesh, the starts and the wander points
+// all spread over it, past the workload's edge.
+TEST_F(WaveScenarioTest, AWiderGroundSpreadsTheWaveAndItsWanderingOverTheWholeOfIt) {
+    constexpr float ground = 2.0f * WaveGroundSize;
+    ASSERT_TRUE(WaveScenario::Load({.enemies = 200, .items = 50, .groundSize = ground}));
+    Engine::RunFrames(1);
+    auto pastTheWorkloadsEdge = [](const glm::vec3& p) {
+        return std::max(std::abs(p.x), std::abs(p.z)) > WaveGroundSize * 0.5f;
+    };
+    auto onTheGround = [&](const glm::vec3& p) { return std::max(std::abs(p.x), std::abs(p.z)) < ground * 0.5f; };
+    int32_t startsPast = 0, destinationsPast = 0, itemsPast = 0;
+    for (const WaveEnemy* enemy : All<WaveEnemy>()) {
+        const NavMeshAgent& agent = *enemy->GetComponent<NavMeshAgent>();
+        EXPECT_TRUE(agent.isOnNavMesh()) << enemy->gameObject().name;
+        EXPECT_TRUE(onTheGround(agent.destination())) << enemy->gameObject().name;
+        startsPast += pastTheWorkloadsEdge(enemy->transform().position());
+        destinationsPast += pastTheWorkloadsEdge(agent.destination());
+    }
+    for (const WaveItem* item : All<WaveItem>()) itemsPast += pastTheWorkloadsEdge(item->transform().position());
+    EXPECT_EQ(NavMesh::AgentCount(), 200);
+    // Three quarters of a ground twice as wide lie past the workload's edge.
+    EXPECT_GT(startsPast, 100);
+    EXPECT_GT(destinationsPast, 100);
+    EXPECT_GT(itemsPast, 25);
 }
 
 TEST_F(WaveScenarioTest, AfterTwoSecondsTheItemsRestOnTheGroundAndTheEnemiesWalkTheMesh) {
