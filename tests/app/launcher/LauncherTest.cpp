@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/launcher/Launcher.h"
 #include "platform/app/Engine.h"
 #include "platform/object/Scene.h"
@@ -79,9 +81,11 @@ std::string RunCapturing(const CommandLine& line, int& code) {
 // A recorded autoplay run of the game scene, replayed from its touch log, ends in the same state; the
 // replay leaves the store it was recorded with alone.
 TEST(Launcher, AReplayOfARecordedAutoplayRunEndsInTheSameSceneHash) {
+    // Named by the process, so that two checkouts testing at once do not share them.
     const auto dir = std::filesystem::temp_directory_path();
-    const auto log = dir / "fw-launcher-replay.log";
-    const auto prefs = dir / "fw-launcher-replay.sqlite";
+    const std::string name = "fw-launcher-replay-" + std::to_string(::getpid());
+    const auto log = dir / (name + ".log");
+    const auto prefs = dir / (name + ".sqlite");
     std::filesystem::remove(prefs);
 
     CommandLine record;

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -26,8 +28,10 @@ class InputLogs : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        // Named by the test and the process, so that two checkouts testing at once do not share it.
         file = std::filesystem::temp_directory_path() /
-               ("fw-input-log-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               fmt::format("fw-input-log-{}-{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                           ::getpid());
     }
     void TearDown() override {
         std::filesystem::remove(file);
