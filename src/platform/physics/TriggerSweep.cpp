@@ -73,9 +73,9 @@ const std::vector<SweepKey>& SweepOrder(World& w, int axis) {
 // The overlapping pairs of this step, in key order. The ground is cut into bands across the sweep axis,
 // a couple of boxes wide; each box goes into the bands it covers, and within a band, sorted by layer and
 // by where the boxes begin along the axis, each needs only look ahead at those of the layers it meets
-// that begin before it ends. A pair is
-// found in the first band the two share. A crowd then meets only its near neighbours, however many there
-// are; most colliders move every step, so finding the pairs afresh costs less than keeping them.
+// that begin before it ends. A pair is found in the first band the two share. A crowd then meets only its
+// near neighbours, however many there are; most colliders move every step, so finding the pairs afresh
+// costs less than keeping them.
 std::vector<TriggerOverlap> CurrentOverlaps(World& w) {
     const int axis = SweepAxis(w);
     const int across = axis == 0 ? 2 : 0;
