@@ -102,7 +102,7 @@ protected:
     fw::ScreenImage PlayScene(const std::string& scene) {
         fw::Random::InitState(1);
         EXPECT_TRUE(fw::SceneManager::LoadSceneNow(scene));
-        AutoplayPlayer autoplay(true, 1);  // presses START, as a player who looks first
+        AutoplayPlayer autoplay(AutoplayMode::Idle, 1);  // presses START, as a player who looks first
         return Play(PlayedFrames, [&autoplay] { autoplay.AfterFrame(); });
     }
 };

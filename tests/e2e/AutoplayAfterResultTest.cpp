@@ -48,15 +48,15 @@ TEST_F(AutoplayAfterResult, NextAfterAWinRetryAfterALossAndThePlayerStartsTheLev
     enum class End { Win, Lose };
     struct Case {
         const char* name;
-        bool idle;
+        AutoplayMode mode;
         End end;
         bool reloads;
         int layoutAfter, levelNumberAfter;
     };
     const Case cases[] = {
-        {"win, full player", false, End::Win, true, 1, 2},
-        {"loss, full player", false, End::Lose, true, 0, 1},
-        {"loss, idle player", true, End::Lose, false, 0, 1},
+        {"win, full player", AutoplayMode::Full, End::Win, true, 1, 2},
+        {"loss, full player", AutoplayMode::Full, End::Lose, true, 0, 1},
+        {"loss, idle player", AutoplayMode::Idle, End::Lose, false, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +64,7 @@ TEST_F(AutoplayAfterResult, NextAfterAWinRetryAfterALossAndThePlayerStartsTheLev
         fw::ScriptedInput::Reset();
         fw::Input::Reset();
         ASSERT_TRUE(fw::SceneManager::LoadSceneNow("game"));
-        AutoplayPlayer autoplay(c.idle, 1);
+        AutoplayPlayer autoplay(c.mode, 1);
         ASSERT_TRUE(PlayUntil(autoplay, 60, [] { return State() == GameState::OnStart; }));
         // Far into the opening walk, with the finger held down: the result comes mid-gesture.
         ASSERT_FALSE(PlayUntil(autoplay, 120, [] { return false; }));

@@ -98,7 +98,7 @@ TEST_F(GameFlow, TheAutoplayPlayerWinsTheFirstLayoutWithARepairAnUpgradeAndTheTu
         fw::ScriptedInput::Reset();
         fw::Input::Reset();
         Load();
-        AutoplayPlayer autoplay(false, seed);
+        AutoplayPlayer autoplay(AutoplayMode::Full, seed);
         const int frames = PlayOut(autoplay);
         EXPECT_EQ(State(), GameState::OnWin) << autoplay.StatusLine();
         EXPECT_LT(frames, TenMinutes);
@@ -126,7 +126,7 @@ TEST_F(GameFlow, AnIdlePlayerLosesEveryLayout) {
         fw::ScriptedInput::Reset();
         fw::Input::Reset();
         Load();
-        AutoplayPlayer idle(true, 1);
+        AutoplayPlayer idle(AutoplayMode::Idle, 1);
         PlayOut(idle);
         EXPECT_EQ(State(), GameState::OnLose) << idle.StatusLine();
     }
@@ -135,7 +135,7 @@ TEST_F(GameFlow, AnIdlePlayerLosesEveryLayout) {
 // After a win the NEXT control loads the next layout with the next level number; after a loss RETRY
 // loads the same one with the same number. The balance carries over either way.
 TEST_F(GameFlow, NextLevelAndRetryReloadWithTheLevelNumberLayoutAndBalance) {
-    AutoplayPlayer autoplay(false, 1);
+    AutoplayPlayer autoplay(AutoplayMode::Full, 1);
     PlayOut(autoplay);
     ASSERT_EQ(State(), GameState::OnWin);
     // The last kills' money lands a second after them.

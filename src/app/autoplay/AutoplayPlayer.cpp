@@ -57,7 +57,7 @@ const char* Name(bool ok) { return ok ? "yes" : "no"; }
 
 }  // namespace
 
-AutoplayPlayer::AutoplayPlayer(bool idle, uint32_t seed) : _idle(idle), _random(seed) {}
+AutoplayPlayer::AutoplayPlayer(AutoplayMode mode, uint32_t seed) : _mode(mode), _random(seed) {}
 
 void AutoplayPlayer::AfterFrame() {
     ++_frame;
@@ -93,11 +93,12 @@ void AutoplayPlayer::Play() {
         _phase = Phase::OpeningWalk;
         return;
     }
-    if (_idle || !_sight.playing) return;
+    if (_mode == AutoplayMode::Idle || !_sight.playing) return;
     if (_phase == Phase::OpeningWalk) {
         OpeningWalk();
         return;
     }
+    if (_mode == AutoplayMode::Stand) return;
     if (_sight.aiming) {
         Aim();
         return;
@@ -168,30 +169,35 @@ void AutoplayPlayer::Choose() {
         return;
 
     // The turret first, while there are waves to man it for; then the factories' levels; then capacity.
-    if (s.turretPad && s.turretPad->price && s.moneyAmount >= *s.turretPad->price)
+    // Without the turret in its plans, the factories need not wait for it.
+    const bool turretFirst = UsesTurret() && s.turretPad;
+    if (UsesTurret() && s.turretPad && s.turretPad->price && s.moneyAmount >= *s.turretPad->price)
         return set(Goal::PayTurret, s.turretPad->position);
-    if (const FactorySight* factory = NextLevelToBuy(); factory && !s.turretPad)
+    if (const FactorySight* factory = NextLevelToBuy(); Buys() && factory && !turretFirst)
         return set(Goal::PayFactory, factory->pad.position);
-    if (s.spoolsCarried > 0)
+    if (Repairs() && s.spoolsCarried > 0)
         if (const auto fence = Nearest(s.brokenFences, at)) return set(Goal::Repair, *fence);
-    if (s.turret && !s.enemies.empty()) return set(Goal::Man, *s.turret);
-    if (s.capacityPad && s.capacityPad->price && s.moneyAmount >= *s.capacityPad->price && _factoryUpgrades > 0)
+    if (UsesTurret() && s.turret && !s.enemies.empty()) return set(Goal::Man, *s.turret);
+    if (Buys() && s.capacityPad && s.capacityPad->price && s.moneyAmount >= *s.capacityPad->price &&
+        _factoryUpgrades > 0)
         return set(Goal::PayCapacity, s.capacityPad->position);
 
     const FactorySight* factory = FactoryToFeed();
     if (Carried() < _carriedAtGoal) _stackFull = false;
     if (factory && s.oreCarried > 0 &&
         (s.oreCarried >= OreLoad || _stackFull || previous == Goal::Deliver ||
-         (s.looseItems.empty() && s.deposits.empty())))
+         (s.looseItems.empty() && (s.deposits.empty() || !Mines()))))
         return set(Goal::Deliver, factory->input);
-    if (s.oreCarried == 0 && s.spoolsCarried < SpoolsToKeep)
+    // The spools are for repairs: a player who does not repair leaves them in the factory.
+    if (Repairs() && s.oreCarried == 0 && s.spoolsCarried < SpoolsToKeep)
         for (const FactorySight& f : s.factories)
             if (f.spoolsWaiting > 0) return set(Goal::Collect, f.output);
     std::vector<glm::vec3> nearby;
-    for (const glm::vec3& item : s.looseItems)
-        if (s.InsideFence(item, InsideMargin)) nearby.push_back(item);
+    for (const LooseItem& item : s.looseItems)
+        if ((Repairs() || !item.spool) && s.InsideFence(item.position, InsideMargin)) nearby.push_back(item.position);
     if (const auto item = Nearest(nearby, at)) return set(Goal::Pick, *item);
-    if (const auto deposit = Nearest(s.deposits, at)) return set(Goal::Mine, *deposit);
+    if (Mines())
+        if (const auto deposit = Nearest(s.deposits, at)) return set(Goal::Mine, *deposit);
     if (factory && s.oreCarried > 0) return set(Goal::Deliver, factory->input);
     set(Goal::None, at);
 }
@@ -340,7 +346,8 @@ int AutoplayPlayer::Carried() const { return _sight.oreCarried + _sight.spoolsCa
 // On the win or lose panel, as a person would: the finger comes off the joystick, then taps NEXT after
 // a win or RETRY after a loss (again, should a tap not take).
 void AutoplayPlayer::PressResultControl() {
-    if (_idle || fw::ScriptedInput::IsPressed()) {
+    if (_mode == AutoplayMode::Idle || _mode == AutoplayMode::Stand) return;
+    if (fw::ScriptedInput::IsPressed()) {
         Lift();
         return;
     }
@@ -354,7 +361,7 @@ void AutoplayPlayer::PressResultControl() {
 // a new player, except that the draws go on from where they were. The counts of what was done are the
 // level's own, so the sight of the level that went is not compared with the new one.
 void AutoplayPlayer::StartOver() {
-    AutoplayPlayer fresh(_idle, 0);
+    AutoplayPlayer fresh(_mode, 0);
     fresh._random = _random;
     fresh._sight = std::move(_sight);
     *this = std::move(fresh);
@@ -375,6 +382,13 @@ void AutoplayPlayer::Note(const AutoplaySight& before) {
         ++_capacityUpgrades;
     if (before.turretPad && !_sight.turretPad) ++_turretsBought;
     if (_sight.aiming && !before.aiming) ++_turretUses;
+    if (_sight.playing)
+        if (const std::optional<int> health = _sight.HealthPercent()) _lowestHealth = std::min(_lowestHealth, *health);
+    _mostBroken = std::max(_mostBroken, int(_sight.brokenFences.size()));
+}
+
+std::string AutoplayPlayer::HowClose() const {
+    return fmt::format("lowest health %{}, most broken {} of {}", _lowestHealth, _mostBroken, _sight.fences);
 }
 
 std::string AutoplayPlayer::StatusLine() const {

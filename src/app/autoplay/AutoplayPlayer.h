@@ -9,7 +9,9 @@
 // broken fences, pays for factory levels, the turret and capacity, and mans the turret, aiming at the
 // enemies it sees. It fights by letting enemies come: the swing is the player's own. At the end of a
 // level it taps NEXT after a win and RETRY after a loss, and plays the level that loads from its start
-// screen. The idle player taps START only.
+// screen. The other profiles (AutoplayProfile.h) are the same player held back in one way: the idle
+// player taps START only, the standing one holds the finger through the opening walk and lets go for
+// good, and the others leave out one skill each.
 
 #include <cstdint>
 #include <optional>
@@ -18,21 +20,26 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autoplay/AutoplayProfile.h"
 #include "app/autoplay/AutoplaySight.h"
 
 class AutoplayPlayer {
 public:
-    AutoplayPlayer(bool idle, uint32_t seed);
+    AutoplayPlayer(AutoplayMode mode, uint32_t seed);
 
     // Called after every frame.
     void AfterFrame();
     // One line: the time, the HUD (wave, health, money), the stack, the broken fences, and what the
     // player has done so far.
     std::string StatusLine() const;
+    // How close the level came to being lost: "lowest health %41, most broken 9 of 28".
+    std::string HowClose() const;
 
     int repairs() const { return _repairs; }
     int factoryUpgrades() const { return _factoryUpgrades; }
     int turretUses() const { return _turretUses; }
+    int lowestHealth() const { return _lowestHealth; }
+    int mostBroken() const { return _mostBroken; }
 
 private:
     enum class Phase : int32_t { Start, OpeningWalk, Free };
@@ -54,7 +61,13 @@ private:
     int Carried() const;
     void Note(const AutoplaySight& before);
 
-    bool _idle;
+    // Whether this player's profile lets it do that.
+    bool Repairs() const { return _mode != AutoplayMode::NoRepair; }
+    bool Mines() const { return _mode != AutoplayMode::NoMine; }
+    bool Buys() const { return _mode != AutoplayMode::NoBuy; }
+    bool UsesTurret() const { return _mode != AutoplayMode::NoTurret && Buys(); }
+
+    AutoplayMode _mode;
     std::mt19937 _random;
     Phase _phase = Phase::Start;
     AutoplaySight _sight;
@@ -91,4 +104,7 @@ private:
     int _capacityUpgrades = 0;
     int _turretsBought = 0;
     int _turretUses = 0;
+    // how close it came
+    int _lowestHealth = 100;
+    int _mostBroken = 0;
 };

@@ -157,7 +157,7 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         if (Carried(at, socket)) {
             (spool ? sight.spoolsCarried : sight.oreCarried) += 1;
         } else if (!at.parent() && !inStorage(at.position())) {
-            sight.looseItems.push_back(at.position());
+            sight.looseItems.push_back(LooseItem{at.position(), spool});
         }
     }
     if (CapacityUpgrade* pad = scene.FindObjectOfType<CapacityUpgrade>()) {
@@ -171,17 +171,23 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         sight.fenceMin = firstFence ? ground : glm::min(sight.fenceMin, ground);
         sight.fenceMax = firstFence ? ground : glm::max(sight.fenceMax, ground);
         firstFence = false;
+        ++sight.fences;
         if (Shows(fence->canvas.Get()) && fence->canvas->transform().lossyScale().x > ScaledAway)
             sight.brokenFences.push_back(at);
     }
 
-    const fw::Camera* view = fw::Camera::drawing();
-    for (EnemyController* enemy : scene.FindObjectsOfType<EnemyController>()) {
-        const glm::vec3 at = enemy->transform().position();
-        sight.enemies.push_back(at);
-        if (view) {
+    // An enemy is seen where it shows: in front of the camera and inside the screen's edges.
+    if (const fw::Camera* view = fw::Camera::drawing()) {
+        const glm::vec2 screenSize(float(view->pixelWidth()), float(view->pixelHeight()));
+        for (EnemyController* enemy : scene.FindObjectsOfType<EnemyController>()) {
+            const glm::vec3 at = enemy->transform().position();
             const glm::vec3 screen = view->WorldToScreenPoint(at);
-            if (screen.z > 0.0f) sight.enemiesOnScreen.push_back(glm::vec2(screen));
+            const glm::vec2 onScreen(screen);
+            if (screen.z <= 0.0f || glm::any(glm::lessThan(onScreen, glm::vec2(0.0f))) ||
+                glm::any(glm::greaterThan(onScreen, screenSize)))
+                continue;
+            sight.enemies.push_back(at);
+            sight.enemiesOnScreen.push_back(onScreen);
         }
     }
     if (TurretArea* pad = scene.FindObjectOfType<TurretArea>()) {
@@ -199,6 +205,8 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
     }
     return sight;
 }
+
+std::optional<int> AutoplaySight::HealthPercent() const { return NumberIn(health); }
 
 glm::vec3 AutoplaySight::BaseMiddle() const {
     const glm::vec2 middle = (fenceMin + fenceMax) / 2.0f;

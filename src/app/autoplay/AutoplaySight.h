@@ -29,6 +29,12 @@ struct FactorySight {
     PadSight pad;
 };
 
+// An item lying loose on the ground: ore, or a spool (its look tells them apart).
+struct LooseItem {
+    glm::vec3 position{0.0f};
+    bool spool = false;
+};
+
 struct AutoplaySight {
     // the screens
     std::optional<glm::vec2> startControl;  // on the screen, in pixels, when the start screen shows
@@ -47,12 +53,14 @@ struct AutoplaySight {
     int oreCarried = 0;
     int spoolsCarried = 0;
     std::vector<glm::vec3> deposits;  // those that stand full size
-    std::vector<glm::vec3> looseItems;
+    std::vector<LooseItem> looseItems;
     std::vector<FactorySight> factories;
     std::optional<PadSight> capacityPad;
     std::vector<glm::vec3> brokenFences;
+    int fences = 0;  // segments, whole or broken
     // The corners of the fence, as its segments stand, on the ground.
     glm::vec2 fenceMin{0.0f}, fenceMax{0.0f};
+    // The enemies inside the camera's view, where they stand and where they show on the screen.
     std::vector<glm::vec3> enemies;
     std::vector<glm::vec2> enemiesOnScreen;
     std::optional<PadSight> turretPad;  // while the turret is not bought
@@ -61,6 +69,8 @@ struct AutoplaySight {
     // the pads, which a walk to somewhere else must not step on.
     std::vector<std::pair<glm::vec3, float>> obstacles;
 
+    // The number on the health label, when it shows.
+    std::optional<int> HealthPercent() const;
     // The middle of the base, and whether a point lies inside the fence by at least `margin`.
     glm::vec3 BaseMiddle() const;
     bool InsideFence(glm::vec3 at, float margin) const;

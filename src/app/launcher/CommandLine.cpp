@@ -1,6 +1,9 @@
 #include "app/launcher/CommandLine.h"
 
 #include <charconv>
+#include <iterator>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -23,12 +26,25 @@ constexpr CountFlag CountFlags[] = {
     {"--frames", 0, "a whole number of frames", &CommandLine::frames},
     {"--levels", 1, "a number of levels from 1 on", &CommandLine::levels},
     {"--break-fence", 1, "a frame number from 1 on", &CommandLine::breakFence},
+    {"--level", 1, "a level number from 1 on", &CommandLine::level},
+    {"--layout", 0, "a layout index from 0 on", &CommandLine::layout},
 };
 
 const CountFlag* CountFlagNamed(const std::string& flag) {
     for (const CountFlag& count : CountFlags)
         if (flag == count.flag) return &count;
     return nullptr;
+}
+
+// "'full', 'idle', ... or 'noturret'".
+std::string ProfileNames() {
+    std::string names;
+    const size_t count = std::size(AutoplayProfiles);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) names += i + 1 == count ? " or " : ", ";
+        names += std::string("'") + AutoplayProfiles[i].name + "'";
+    }
+    return names;
 }
 
 }  // namespace
@@ -52,12 +68,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             line.autoplay = AutoplayMode::Full;
             // An optional mode: a following word that is not a flag.
             if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
-                const std::string& mode = args[++i];
-                if (mode == "idle") line.autoplay = AutoplayMode::Idle;
-                else if (mode != "full") {
-                    error = "--autoplay takes 'full' or 'idle', not '" + mode + "'";
+                const std::string& name = args[++i];
+                const std::optional<AutoplayMode> mode = AutoplayModeNamed(name);
+                if (!mode) {
+                    error = "--autoplay takes " + ProfileNames() + ", not '" + name + "'";
                     return std::nullopt;
                 }
+                line.autoplay = *mode;
             }
         } else if (flag == "--record" || flag == "--replay") {
             const std::string* v = value();
@@ -104,16 +121,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     // A replay is the recorded run: its seed, scene, store and every touch come from the file.
     if (line.replay && (line.autoplay != AutoplayMode::Off || line.seed || line.frames || line.record ||
-                        line.breakFence || line.scene != "game" || line.screenshot)) {
+                        line.breakFence || line.scene != "game" || line.screenshot || line.level || line.layout)) {
         error = "--replay plays the recorded run as it was: it takes no --autoplay, --seed, --scene, --frames, "
-                "--record, --break-fence or --screenshot";
+                "--record, --break-fence, --screenshot, --level or --layout";
         return std::nullopt;
     }
     // The soak is the full autoplay player's run, headless, ended by its levels rather than by frames.
     if (line.levels) {
-        if (line.replay || line.frames || line.screenshot || line.autoplay == AutoplayMode::Idle) {
+        if (line.replay || line.frames || line.screenshot ||
+            (line.autoplay != AutoplayMode::Off && line.autoplay != AutoplayMode::Full)) {
             error = "--levels is a headless run of the full autoplay player: it takes no --replay, --frames, "
-                    "--screenshot or --autoplay idle";
+                    "--screenshot or other --autoplay profile";
             return std::nullopt;
         }
         line.headless = true;
@@ -123,19 +141,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 }
 
 std::string CommandLine::Usage() {
+    std::string profiles;
+    for (const AutoplayProfile& profile : AutoplayProfiles)
+        profiles += fmt::format("                        {:<9} {}\n", profile.name, profile.summary);
     return "usage: fencewright [flags]\n"
            "  --scene NAME        the scene to play (assets/scenes/NAME.json or a built-in scene)\n"
            "  --headless          no window: frames of exactly 1/60 s, as fast as possible\n"
            "  --frames N          run N frames, then exit\n"
-           "  --autoplay [MODE]   play without a person, through the touch screen only: 'full' (the\n"
-           "                      default) plays the level to win; 'idle' presses START and nothing more.\n"
-           "                      A headless run prints a status line every 10 s of play\n"
+           "  --autoplay [P]      play without a person, through the touch screen only, as profile P:\n"
+           + profiles +
+           "                      A headless run prints a status line every 10 s of play and the result\n"
            "  --seed S            the random seed (default 1)\n"
            "  --prefs FILE        the preference file (default: the user's data directory)\n"
            "  --validate FILE     check a scene, template or data file, print each problem, exit\n"
            "  --screenshot FILE   render the last frame offscreen and write it as a PNG\n"
            "  --break-fence N     debug: press the B key after frame N, which breaks the first whole fence\n"
            "                      segment (in a window, B does it at any time), so a repair can be tried\n"
+           "  --level N           start at level number N (stored as \"LEVELTEXT\" before the scene loads)\n"
+           "  --layout L          start on layout L, from 0 (stored as \"LEVEL\" before the scene loads)\n"
            "  --record FILE       write the run's touch log (seed, scene, store, every frame and touch)\n"
            "  --replay FILE       play a touch log back headless, frame for frame, and print the scene hash\n"
            "  --levels N          the soak: headless, the full autoplay player plays N levels in a row (the\n"

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-// Who plays a run without a person: nobody, the full autoplay player, or one that presses START only.
-enum class AutoplayMode : int32_t { Off, Full, Idle };
+#include "app/autoplay/AutoplayProfile.h"
 
 struct CommandLine {
     std::string scene = "game";
@@ -22,6 +21,8 @@ struct CommandLine {
     std::optional<std::string> record;  // write the run's touch log here
     std::optional<std::string> replay;  // play this touch log back instead of taking input
     std::optional<int> levels;          // the soak: the autoplay player plays this many levels in a row
+    std::optional<int> level;           // start at this level number (the stored "LEVELTEXT")
+    std::optional<int> layout;          // start on this layout (the stored "LEVEL", from 0)
     bool help = false;
 
     // Parses argv; on a bad flag returns nullopt and sets `error`.

@@ -81,13 +81,16 @@ int RunHeadless(const CommandLine& line, Session& session) {
             return 1;
         }
         AfterFrame(line, session, micros);
-        if (statusLines && session.frame % StatusFrames == 0)
+        if (statusLines && session.frame % StatusFrames == 0) {
             std::printf("%s\n", session.autoplay->StatusLine().c_str());
+            std::fflush(stdout);
+        }
         if (!line.frames && !session.replay && LevelEnded()) break;
     }
     if (statusLines) {
         std::printf("%s\n", session.autoplay->StatusLine().c_str());
-        std::printf("result: %s after %.1f s of play\n", Result(), session.frame / 60.0);
+        std::printf("result: %s after %.1f s of play, %s\n", Result(), session.frame / 60.0,
+                    session.autoplay->HowClose().c_str());
     }
     if (!line.frames && !session.replay && !LevelEnded())
         fw::Log::Info("Stopped after ten minutes of play: the level had not ended.");
@@ -225,6 +228,10 @@ int RunGame(const CommandLine& line) {
     fw::Random::InitState(run.seed.value_or(1));
     if (session.replayLog) RestorePreferences(*session.replayLog);
     else if (run.prefs) fw::PlayerPrefs::Open(*run.prefs);
+    // Before the scene loads, so that the level manager shows them, and before a recording takes the
+    // store, so that its replay starts there too.
+    if (run.level) fw::PlayerPrefs::SetInt(LevelManager::LevelTextKey, *run.level);
+    if (run.layout) fw::PlayerPrefs::SetInt(LevelManager::LevelKey, *run.layout);
 
     if (run.record) {
         session.recordLog.version = BuildVersion();
@@ -238,7 +245,7 @@ int RunGame(const CommandLine& line) {
     if (session.replayLog) session.replay = std::make_unique<fw::InputReplay>(*session.replayLog);
     if (run.record) session.recorder = std::make_unique<fw::InputRecorder>(session.recordLog);
     if (run.autoplay != AutoplayMode::Off)
-        session.autoplay = std::make_unique<AutoplayPlayer>(run.autoplay == AutoplayMode::Idle, run.seed.value_or(1));
+        session.autoplay = std::make_unique<AutoplayPlayer>(run.autoplay, run.seed.value_or(1));
 
     int code = 0;
     if (run.levels) {

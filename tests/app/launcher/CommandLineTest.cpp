@@ -36,6 +36,14 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
 
     EXPECT_EQ(Parse({"--autoplay", "idle", "--headless"})->autoplay, AutoplayMode::Idle);
     EXPECT_EQ(Parse({"--autoplay", "full"})->autoplay, AutoplayMode::Full);
+    // Every profile --help lists is taken by its name, and only --help's names are.
+    for (const AutoplayProfile& profile : AutoplayProfiles) {
+        EXPECT_EQ(Parse({"--autoplay", profile.name})->autoplay, profile.mode) << profile.name;
+        EXPECT_NE(CommandLine::Usage().find(std::string(profile.name) + " "), std::string::npos) << profile.name;
+    }
+    const auto start = Parse({"--level", "10", "--layout", "2"});
+    EXPECT_EQ(start->level, 10);
+    EXPECT_EQ(start->layout, 2);
     EXPECT_EQ(Parse({"--replay", "run.log"})->replay, "run.log");
     EXPECT_EQ(line->breakFence, 600);
     EXPECT_FALSE(defaults->breakFence);
@@ -61,17 +69,20 @@ TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
         {{"--seed", "one"}, "--seed takes a whole number, not 'one'"},
         {{"--break-fence", "0"}, "--break-fence takes a frame number from 1 on, not '0'"},
         {{"--windowed"}, "unknown flag '--windowed' (see --help)"},
-        {{"--autoplay", "lazy"}, "--autoplay takes 'full' or 'idle', not 'lazy'"},
+        {{"--autoplay", "lazy"},
+         "--autoplay takes 'full', 'idle', 'stand', 'norepair', 'nomine', 'nobuy' or 'noturret', not 'lazy'"},
+        {{"--layout", "-1"}, "--layout takes a layout index from 0 on, not '-1'"},
+        {{"--level", "0"}, "--level takes a level number from 1 on, not '0'"},
         {{"--levels", "0"}, "--levels takes a number of levels from 1 on, not '0'"},
         {{"--levels", "5", "--frames", "60"},
          "--levels is a headless run of the full autoplay player: it takes no --replay, --frames, --screenshot or "
-         "--autoplay idle"},
-        {{"--autoplay", "idle", "--levels", "5"},
+         "other --autoplay profile"},
+        {{"--autoplay", "stand", "--levels", "5"},
          "--levels is a headless run of the full autoplay player: it takes no --replay, --frames, --screenshot or "
-         "--autoplay idle"},
+         "other --autoplay profile"},
         {{"--replay", "run.log", "--seed", "3"},
          "--replay plays the recorded run as it was: it takes no --autoplay, --seed, --scene, --frames, --record, "
-         "--break-fence or --screenshot"},
+         "--break-fence, --screenshot, --level or --layout"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -86,6 +97,6 @@ TEST(CommandLineFlags, HelpSaysWhatAutoplayDoes) {
     const size_t at = usage.find("  --autoplay");
     ASSERT_NE(at, std::string::npos);
     const std::string entry = usage.substr(at, usage.find("  --seed") - at);
-    EXPECT_NE(entry.find("'idle' presses START and nothing more"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("idle      presses START and nothing more"), std::string::npos) << entry;
     EXPECT_NE(entry.find("status line every 10 s"), std::string::npos) << entry;
 }
