@@ -48,40 +48,65 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     return corners;
 }
 
-void RectTransform::ApplyLayout() {
-    Transform& t = transform();
+RectTransform::Layout RectTransform::ComputeLayout() const {
+    const Transform& t = transform();
+    Layout layout{t.localPosition, t.localRotation, t.localScale, anchoredPosition};
     if (const Canvas* canvas = OverlayRootCanvas()) {
         // The overlay canvas's world space is the screen in pixels: its rect's bottom-left corner sits
-        // on the screen's, one canvas unit is scaleFactor pixels.
-        const float scale = canvas->scaleFactor();
+        // on the screen's, one canvas unit is scaleFactor pixels. The pose is set in world space, as
+        // Transform::SetPosition and SetRotation would, so an object above the canvas does not move it.
         const glm::vec2 screen{float(Input::screenWidth()), float(Input::screenHeight())};
-        t.SetPosition(glm::vec3(screen * pivot, 0.0f));
-        t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        t.localScale = glm::vec3(scale);
-        return;
+        const glm::vec3 screenPivot(screen * pivot, 0.0f);
+        const glm::quat screenRotation(1.0f, 0.0f, 0.0f, 0.0f);
+        const Transform* parent = t.parent();
+        layout.localPosition = parent ? parent->InverseTransformPoint(screenPivot) : screenPivot;
+        layout.localRotation =
+            glm::normalize(parent ? glm::inverse(parent->rotation()) * screenRotation : screenRotation);
+        layout.localScale = glm::vec3(canvas->scaleFactor());
+        return layout;
     }
     const RectTransform* parent = parentRect();
-    if (!parent) return;  // a root placed in the world by its Transform
+    if (!parent) return layout;  // a root placed in the world by its Transform
     const glm::vec2 local(t.localPosition);
-    if (_applied && local != _appliedLocal) anchoredPosition += local - _appliedLocal;
+    if (_applied && local != _appliedLocal) layout.anchoredPosition += local - _appliedLocal;
     const Rect parentRect = parent->rect();
     const glm::vec2 anchorPoint = parentRect.min() + parentRect.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
-    _appliedLocal = anchorPoint + anchoredPosition;
-    _applied = true;
-    t.localPosition.x = _appliedLocal.x;
-    t.localPosition.y = _appliedLocal.y;
+    const glm::vec2 laidOut = anchorPoint + layout.anchoredPosition;
+    layout.localPosition.x = laidOut.x;
+    layout.localPosition.y = laidOut.y;
+    return layout;
 }
 
-void RectTransform::ApplyLayoutUpwards() const {
+void RectTransform::ApplyLayout() {
+    const Layout layout = ComputeLayout();
+    Transform& t = transform();
+    t.localPosition = layout.localPosition;
+    t.localRotation = layout.localRotation;
+    t.localScale = layout.localScale;
+    if (!parentRect()) return;
+    anchoredPosition = layout.anchoredPosition;
+    _appliedLocal = glm::vec2(layout.localPosition);
+    _applied = true;
+}
+
+void RectTransform::ApplyLayoutUpwards() {
     // The layout of each level depends only on its parent's rect size, never on the parent's pose, so
-    // the order of the walk does not matter. Queries are const; the layout they bring up to date is
-    // derived state.
-    for (RectTransform* r = const_cast<RectTransform*>(this); r; r = r->parentRect()) r->ApplyLayout();
+    // the order of the walk does not matter.
+    for (RectTransform* r = this; r; r = r->parentRect()) r->ApplyLayout();
 }
 
 glm::mat4 RectTransform::localToWorldMatrix() const {
-    ApplyLayoutUpwards();
-    return transform().localToWorldMatrix();
+    // The same product, level by level, as Transform::localToWorldMatrix() gives once the layout is
+    // written, so a query and a read of the Transform after ApplyLayout() agree to the last bit.
+    const Layout layout = ComputeLayout();
+    const glm::mat3 rotation = glm::mat3_cast(layout.localRotation);
+    const glm::mat4 local(glm::vec4(rotation[0] * layout.localScale.x, 0.0f),
+                          glm::vec4(rotation[1] * layout.localScale.y, 0.0f),
+                          glm::vec4(rotation[2] * layout.localScale.z, 0.0f), glm::vec4(layout.localPosition, 1.0f));
+    const Transform* parent = transform().parent();
+    if (!parent) return local;
+    const RectTransform* above = parentRect();
+    return (above ? above->localToWorldMatrix() : parent->localToWorldMatrix()) * local;
 }
 
 glm::mat4 RectTransform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

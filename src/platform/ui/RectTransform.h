@@ -12,14 +12,17 @@
 // keeps its Transform as the designer placed it and is sizeDelta in size. Every object in a canvas is
 // meant to carry a RectTransform; one without breaks the chain and its children become roots.
 //
-// The Transform's local x and y are brought up to date whenever this RectTransform is asked for a
-// position or corners, and by the event system and the UI drawing every frame. A move made directly on
-// the Transform (a tween of its position, SetPosition) is folded into anchoredPosition at the next such
-// update. Read UI positions through this class: Transform::position() may be one layout change behind.
+// Reading the UI never changes the scene: the queries (corners, matrices, position) compute the pose
+// the layout gives without writing it, so an observer that only looks leaves a run as it was. The layout
+// is written into the Transform (and, for a non-root, anchoredPosition) only by ApplyLayout() and
+// SetPosition(). A move made directly on the Transform since the last write (a tween of its position)
+// counts as a move of anchoredPosition: the queries add it, and the next write folds it in. Read UI
+// positions through this class: Transform::position() shows the layout as it was last written.
 
 #include <array>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
@@ -59,7 +62,7 @@ public:
     // The same corners in world space (screen pixels for an overlay canvas).
     std::array<glm::vec3, 4> GetWorldCorners() const;
 
-    // world pose, with the layout applied to this object and every RectTransform above it
+    // world pose, as the layout of this object and every RectTransform above it places it
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 position() const;
@@ -73,9 +76,19 @@ public:
     void ApplyLayout();
 
 private:
+    // What ApplyLayout() would write: the Transform's local pose, and anchoredPosition with a direct move
+    // of the Transform folded in.
+    struct Layout {
+        glm::vec3 localPosition;
+        glm::quat localRotation;
+        glm::vec3 localScale;
+        glm::vec2 anchoredPosition;
+    };
+
     const Canvas* OverlayRootCanvas() const;
     glm::vec2 ParentSize() const;
-    void ApplyLayoutUpwards() const;
+    Layout ComputeLayout() const;
+    void ApplyLayoutUpwards();
 
     // The local x and y this RectTransform last wrote, to tell a move made on the Transform from its own.
     glm::vec2 _appliedLocal{0.0f};

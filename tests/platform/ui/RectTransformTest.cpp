@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
@@ -104,10 +110,11 @@ TEST_F(RectTransformLayout, TheCanvasScalesFromThePortraitReferenceByMatchingWid
         canvas.matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
         ExpectNear(root.rect().size(), c.canvasSize, 0.05f);
-        // The canvas covers the screen exactly, and its local scale is the scale factor.
+        // The canvas covers the screen exactly, and its layout gives it the scale factor as local scale.
         const auto corners = root.GetWorldCorners();
         ExpectNear(glm::vec2(corners[0]), {0, 0}, 0.01f);
         ExpectNear(glm::vec2(corners[2]), glm::vec2(c.screen), 0.01f);
+        root.ApplyLayout();
         EXPECT_NEAR(root.transform().localScale.x, c.scale, 1e-4f);
     }
 }
@@ -130,14 +137,136 @@ TEST_F(RectTransformLayout, AMoveMadeOnTheTransformIsFoldedIntoTheAnchoredPositi
     fw::Canvas& canvas = MakeCanvas();
     RectTransform& rect = Element(canvas.gameObject(), "marker", {100, 0});
     ExpectNear(glm::vec2(rect.position()), {320, 480});
+    // SetPosition writes the layout of the whole chain, so that a world move of the Transform lands in
+    // the canvas's screen space.
+    rect.SetPosition({320, 480, 0});
     rect.transform().SetPosition({300, 500, 0});
     ExpectNear(glm::vec2(rect.position()), {300, 500});
+    ExpectNear(rect.anchoredPosition, {100, 0});
+    rect.ApplyLayout();
     ExpectNear(rect.anchoredPosition, {60, 40});
     rect.SetPosition({270, 480, 0});
     ExpectNear(rect.anchoredPosition, {0, 0});
     // Later layout changes still apply on top of where it was moved.
     rect.anchoredPosition.x = 20;
     ExpectNear(glm::vec2(rect.position()), {280, 480});
+}
+
+// Each number of the scene that a layout may write, an object a line, as hexadecimal floats so that a
+// change in the last bit shows.
+std::string HexFloats(const float* values, int count) {
+    return fmt::format("{:a}", fmt::join(values, values + count, " "));
+}
+
+template <class V> std::string HexFloats(const V& value) {
+    return HexFloats(glm::value_ptr(value), int(sizeof(V) / sizeof(float)));
+}
+
+void AppendLayoutNumbers(const fw::GameObject& object, std::vector<std::string>& lines) {
+    const fw::Transform& t = object.transform();
+    std::string line = fmt::format("{}: position {} rotation {} scale {}", object.name, HexFloats(t.localPosition),
+                                   HexFloats(t.localRotation), HexFloats(t.localScale));
+    if (const RectTransform* rect = object.GetComponent<RectTransform>())
+        line += fmt::format(" anchors {} / {} pivot {} anchoredPosition {} sizeDelta {}", HexFloats(rect->anchorMin),
+                            HexFloats(rect->anchorMax), HexFloats(rect->pivot), HexFloats(rect->anchoredPosition),
+                            HexFloats(rect->sizeDelta));
+    lines.push_back(std::move(line));
+    for (const auto& child : object.children()) AppendLayoutNumbers(*child, lines);
+}
+
+std::vector<std::string> LayoutNumbers(const fw::Scene& scene) {
+    std::vector<std::string> lines;
+    for (const auto& root : scene.roots()) AppendLayoutNumbers(*root, lines);
+    return lines;
+}
+
+void LayOutUpwards(RectTransform& rect) {
+    for (RectTransform* r = &rect; r; r = r->parentRect()) r->ApplyLayout();
+}
+
+class RectTransformQuery : public UIFixture {};
+
+struct QueryCase {
+    const char* name;
+    std::function<RectTransform&()> build;  // the rect to ask, with layout still to be written above or on it
+};
+
+TEST_F(RectTransformQuery, AQueryGivesThePoseTheLayoutWritesAndWritesNothing) {
+    const QueryCase cases[] = {
+        {"nested under an overlay canvas held by a moved object",
+         [&]() -> RectTransform& {
+             fw::GameObject& holder = scene().CreateObject("holder");
+             holder.transform().localPosition = {30, -20, 5};
+             holder.transform().localRotation = fw::Euler(0, 0, 20);
+             holder.transform().localScale = glm::vec3(2.0f);
+             fw::Canvas& canvas = MakeCanvas();
+             canvas.transform().SetParent(&holder.transform(), false);
+             RectTransform& panel = Element(canvas.gameObject(), "panel", {40, 60}, {0, 0});
+             panel.anchorMin = panel.pivot = {0, 0};
+             panel.anchorMax = {0.5f, 1};
+             panel.transform().localRotation = fw::Euler(0, 0, 30);
+             panel.transform().localScale = glm::vec3(1.5f);
+             RectTransform& badge = Element(panel.gameObject(), "badge", {-10, -10}, {100, 50});
+             badge.anchorMin = badge.anchorMax = badge.pivot = {1, 1};
+             return badge;
+         }},
+        {"nested under a world-space canvas",
+         [&]() -> RectTransform& {
+             fw::Canvas& canvas = MakeCanvas("label", fw::RenderMode::WorldSpace);
+             canvas.rectTransform()->sizeDelta = {200, 100};
+             canvas.transform().localPosition = {1, 2, 3};
+             canvas.transform().localRotation = fw::Euler(10, 30, 0);
+             canvas.transform().localScale = glm::vec3(0.01f);
+             RectTransform& row = Element(canvas.gameObject(), "row", {0, 20}, {-20, 30});
+             row.anchorMin = {0, 0.5f};
+             row.anchorMax = {1, 0.5f};
+             RectTransform& icon = Element(row.gameObject(), "icon", {5, 0}, {20, 20});
+             icon.anchorMin = icon.anchorMax = icon.pivot = {0, 0.5f};
+             return icon;
+         }},
+        {"moved on its Transform since its layout was written",
+         [&]() -> RectTransform& {
+             fw::Canvas& canvas = MakeCanvas();
+             RectTransform& marker = Element(canvas.gameObject(), "marker", {100, 0}, {80, 80});
+             LayOutUpwards(marker);
+             marker.transform().localPosition += glm::vec3(40, -25, 0);
+             return marker;
+         }},
+        {"an overlay root after the screen size changed",
+         [&]() -> RectTransform& {
+             fw::Canvas& canvas = MakeCanvas();
+             RectTransform& root = *canvas.rectTransform();
+             root.pivot = {0.25f, 0.75f};
+             root.ApplyLayout();
+             fw::Input::SetScreenSize(1080, 2400);
+             return root;
+         }},
+    };
+    for (const QueryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::SceneManager::LoadSceneNow("test");
+        fw::Input::SetScreenSize(540, 960);
+        RectTransform& rect = c.build();
+        const std::vector<std::string> before = LayoutNumbers(scene());
+        const std::array<glm::vec3, 4> corners = rect.GetWorldCorners();
+        const glm::vec3 position = rect.position();
+        const glm::mat4 toWorld = rect.localToWorldMatrix();
+        const glm::mat4 toLocal = rect.worldToLocalMatrix();
+        EXPECT_EQ(LayoutNumbers(scene()), before);
+
+        LayOutUpwards(rect);
+        ASSERT_NE(LayoutNumbers(scene()), before) << "the case left no layout to write";
+        // Once written, the Transform itself shows what the query gave, to the last bit.
+        const glm::mat4 written = rect.transform().localToWorldMatrix();
+        EXPECT_EQ(HexFloats(toWorld), HexFloats(written));
+        EXPECT_EQ(HexFloats(toLocal), HexFloats(glm::inverse(written)));
+        EXPECT_EQ(HexFloats(position), HexFloats(glm::vec3(written[3])));
+        const std::array<glm::vec3, 4> local = rect.GetLocalCorners();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            EXPECT_EQ(HexFloats(corners[i]), HexFloats(glm::vec3(written * glm::vec4(local[i], 1.0f))));
+            EXPECT_EQ(HexFloats(rect.GetWorldCorners()[i]), HexFloats(corners[i])) << "after the write";
+        }
+    }
 }
 
 class ScreenToLocal : public UIFixture {};
