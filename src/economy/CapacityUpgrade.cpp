@@ -2,11 +2,12 @@
 
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
+#include "core/LevelDifficulty.h"
 #include "economy/UpgradePad.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/ui/Text.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
 
 namespace Main::Scripts::GamePlay::CapacityUpgrade {
 
@@ -18,17 +19,19 @@ void CapacityUpgrade::Start() { ValidateContent(); }
 void CapacityUpgrade::ValidateContent() {
     if (!data) return;
     UpgradePad::ShowContent(contentText.Get(), levelText.Get(), moneyText.Get(), "CAPACITY", data->level,
-                            data->upgradeMoney, data->isUpgradable);
+                            LevelDifficulty::Scaled(data->upgradeMoney), data->isUpgradable);
 }
 
 void CapacityUpgrade::OnTriggerEnter(fw::Collider& other) {
-    if (!data || !UpgradePad::ShouldStart(other, _canUpgrade, data->isUpgradable, data->upgradeMoney)) return;
+    if (!data ||
+        !UpgradePad::ShouldStart(other, _canUpgrade, data->isUpgradable, LevelDifficulty::Scaled(data->upgradeMoney)))
+        return;
     _canUpgrade = false;
     StartRoutine(StartAction());
 }
 
 fw::Routine CapacityUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), data->upgradeMoney, vfx);
+    co_await UpgradePad::PayInstalments(&transform(), LevelDifficulty::Scaled(data->upgradeMoney), vfx);
     Upgrade();
     _canUpgrade = true;
     if (data && !data->isUpgradable) UpgradePad::SinkVfx(vfx.Get());

@@ -1,5 +1,6 @@
 #include "economy/FactorieUpgrade.h"
 
+#include "core/LevelDifficulty.h"
 #include "economy/UpgradePad.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -20,18 +21,20 @@ void FactorieUpgrade::ValidateContent() {
     const FactorieData* record = factorie ? factorie->Data() : nullptr;
     if (!record) return;
     UpgradePad::ShowContent(contentText.Get(), levelText.Get(), moneyText.Get(), "UPGRADE", record->level,
-                            record->upgradeMoney, record->isUpgradable);
+                            LevelDifficulty::Scaled(record->upgradeMoney), record->isUpgradable);
 }
 
 void FactorieUpgrade::OnTriggerEnter(fw::Collider& other) {
     const FactorieData* record = factorie ? factorie->Data() : nullptr;
-    if (!record || !UpgradePad::ShouldStart(other, _canUpgrade, record->isUpgradable, record->upgradeMoney)) return;
+    if (!record || !UpgradePad::ShouldStart(other, _canUpgrade, record->isUpgradable,
+                                            LevelDifficulty::Scaled(record->upgradeMoney)))
+        return;
     _canUpgrade = false;
     StartRoutine(StartAction());
 }
 
 fw::Routine FactorieUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), factorie->Data()->upgradeMoney, vfx);
+    co_await UpgradePad::PayInstalments(&transform(), LevelDifficulty::Scaled(factorie->Data()->upgradeMoney), vfx);
     if (factorie) factorie->Upgrade();
     _canUpgrade = true;
     const FactorieData* record = factorie ? factorie->Data() : nullptr;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
+#include "core/LevelDifficulty.h"
 #include "platform/object/Scene.h"
 #include "platform/time/Random.h"
 #include "platform/tween/Tween.h"
@@ -20,7 +21,11 @@ void WaveManager::OnEnable() {
 
 void WaveManager::OnDisable() { _subscriptions.Clear(); }
 
-void WaveManager::Start() { ShowWaveText(); }
+void WaveManager::Start() {
+    // A later level sends more of each wave; the designer's amounts are the first levels'.
+    for (WaveData& wave : waves) wave.enemyAmount = LevelDifficulty::Scaled(wave.enemyAmount);
+    ShowWaveText();
+}
 
 void WaveManager::InitializeWave() { _waveRoutine = StartRoutine(Wave()); }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/LevelDifficulty.h"
 #include "economy/MoneyManager.h"
 #include "economy/UpgradePad.h"
 #include "platform/log/Log.h"
@@ -35,13 +36,14 @@ void TurretArea::Start() { ValidateContent(); }
 
 void TurretArea::ValidateContent() {
     const MoneyManager* wallet = MoneyManager::Instance();
-    if (moneyText && wallet) moneyText->text = fmt::format("${0}", wallet->TurretUnlockAmount());
+    if (moneyText && wallet)
+        moneyText->text = fmt::format("${0}", LevelDifficulty::Scaled(wallet->TurretUnlockAmount()));
 }
 
 void TurretArea::OnTriggerEnter(fw::Collider& other) {
     if (!other.GetComponent<PlayerController>()) return;
     MoneyManager* wallet = MoneyManager::Instance();
-    if (!wallet || !wallet->HasEnoughBudget(static_cast<float>(wallet->TurretUnlockAmount()))) return;
+    if (!wallet || !wallet->HasEnoughBudget(static_cast<float>(LevelDifficulty::Scaled(wallet->TurretUnlockAmount())))) return;
     // Without its volume the pad hears nobody again: the turret is bought once.
     if (fw::Collider* volume = GetComponent<fw::Collider>()) fw::Destroy(volume);
     _purchase = StartRoutine(StartAction());
@@ -51,7 +53,7 @@ fw::Routine TurretArea::StartAction() {
     // The upgrade pads' payment, with the money flying from the marker rather than the pad.
     const MoneyManager* wallet = MoneyManager::Instance();
     const fw::Ref<fw::Transform> from = startArea ? startArea : fw::Ref<fw::Transform>(&transform());
-    co_await UpgradePad::PayInstalments(from, wallet ? wallet->TurretUnlockAmount() : 0, vfx);
+    co_await UpgradePad::PayInstalments(from, wallet ? LevelDifficulty::Scaled(wallet->TurretUnlockAmount()) : 0, vfx);
     Upgrade();
     UpgradePad::SinkVfx(vfx.Get());
 }

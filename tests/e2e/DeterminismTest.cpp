@@ -41,8 +41,10 @@ constexpr const char* PinnedWaveHash = "cfcc8563877cb76d";
 // The game scene, seed 7, the idle autoplay player (START only), 1800 frames. Pinned again when the
 // layouts got their longer waves into the base and a broken fence segment began to let enemies in,
 // again when the items got their burst emitters and the deposits their crystals, and again when every
-// layout got its second factory and grew southwards to hold it.
-constexpr const char* PinnedGameRunHash = "1e58832bb572d117";
+// layout got its second factory and grew southwards to hold it; and again when the levels were retuned
+// to be lost without skill (enemies from every side, the player on a layer of its own that the
+// enemies' debris no longer pushes, larger waves) and reading the screen stopped laying the UI out.
+constexpr const char* PinnedGameRunHash = "9feededcc222dad0";
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};

@@ -8,6 +8,7 @@
 
 #include "core/DataContainer.h"
 #include "economy/FactorieUpgrade.h"
+#include "enemies/WaveManager.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 #include "resources/Factorie.h"
@@ -37,6 +38,8 @@ TEST_F(FactoryUpgrade, FourInstalmentsBuyTheLevelAndEveryTieredThingMovesToTierT
     EXPECT_EQ(pad->levelText->text, "LEVEL 1");
     EXPECT_EQ(pad->moneyText->text, "$" + std::to_string(price));
 
+    // No wave comes while the pad takes the money: a kill's reward would land between the instalments.
+    for (WaveData& wave : WaveManager::Instance()->waves) wave.delay = 600.0f;
     StartGame();
     WalkOpeningRoute();
     // A spool carried and a piece of ore lying loose, both of tier 1.

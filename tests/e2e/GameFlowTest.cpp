@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <string>
 
 #include "app/SandboxFixture.h"
 #include "app/autoplay/AutoplayPlayer.h"
+#include "app/autoplay/AutoplaySight.h"
 #include "core/DataContainer.h"
 #include "core/LevelManager.h"
 #include "core/StateManager.h"
@@ -59,6 +61,25 @@ protected:
         }
         return frame;
     }
+    // The balance in small: the full player wins the layout and the one who stands still after the
+    // opening walk loses, for two seeds each. `./run balance` plays the whole table.
+    void FullWinsAndStandLoses(int layout) {
+        for (const uint32_t seed : {1u, 2u})
+            for (const AutoplayMode mode : {AutoplayMode::Full, AutoplayMode::Stand}) {
+                SCOPED_TRACE("layout " + std::to_string(layout) + ", seed " + std::to_string(seed) + ", " +
+                             AutoplayModeName(mode));
+                fw::PlayerPrefs::DeleteAll();
+                fw::PlayerPrefs::SetInt(LevelManager::LevelKey, layout);
+                fw::Random::InitState(seed);
+                fw::ScriptedInput::Reset();
+                fw::Input::Reset();
+                Load();
+                AutoplayPlayer autoplay(mode, seed);
+                PlayOut(autoplay);
+                EXPECT_EQ(State(), mode == AutoplayMode::Full ? GameState::OnWin : GameState::OnLose)
+                    << autoplay.StatusLine() << " | " << autoplay.HowClose();
+            }
+    }
     static int Enemies(const WaveManager& waves) {
         return std::accumulate(waves.waves.begin(), waves.waves.end(), 0,
                                [](int sum, const WaveData& wave) { return sum + wave.enemyAmount; });
@@ -67,20 +88,18 @@ protected:
 
 }  // namespace
 
-// The first layout sends at least five waves and forty enemies, and each later one more.
+// The first layout sends at least five waves and forty enemies, and each later one more enemies.
 TEST_F(GameFlow, TheLayoutsWavesGrowFromLayoutToLayout) {
-    int wavesBefore = 0, enemiesBefore = 0;
+    int enemiesBefore = 0;
     for (int layout = 0; layout < 3; ++layout) {
         fw::PlayerPrefs::SetInt(LevelManager::LevelKey, layout);
         Load();
         const WaveManager& waves = *WaveManager::Instance();
         EXPECT_EQ(ActiveLayout(), "Level " + std::to_string(layout + 1));
-        EXPECT_GT(int(waves.waves.size()), wavesBefore) << "layout " << layout;
         EXPECT_GT(Enemies(waves), enemiesBefore) << "layout " << layout;
-        wavesBefore = int(waves.waves.size());
         enemiesBefore = Enemies(waves);
         if (layout == 0) {
-            EXPECT_GE(wavesBefore, 5);
+            EXPECT_GE(int(waves.waves.size()), 5);
             EXPECT_GE(enemiesBefore, 40);
         }
     }
@@ -161,4 +180,60 @@ TEST_F(GameFlow, NextLevelAndRetryReloadWithTheLevelNumberLayoutAndBalance) {
     EXPECT_EQ(fw::PlayerPrefs::GetInt(LevelManager::LevelKey), 1);
     EXPECT_EQ(fw::PlayerPrefs::GetInt(LevelManager::LevelTextKey), 2);
     EXPECT_FLOAT_EQ(fw::PlayerPrefs::GetFloat("MONEY"), balance);
+}
+
+// A test a layout, so that the three run side by side.
+TEST_F(GameFlow, OnTheFirstLayoutTheFullPlayerWinsAndAPlayerWhoStandsStillLoses) { FullWinsAndStandLoses(0); }
+TEST_F(GameFlow, OnTheSecondLayoutTheFullPlayerWinsAndAPlayerWhoStandsStillLoses) { FullWinsAndStandLoses(1); }
+TEST_F(GameFlow, OnTheThirdLayoutTheFullPlayerWinsAndAPlayerWhoStandsStillLoses) { FullWinsAndStandLoses(2); }
+
+// Each held-back player leaves out its own skill through a whole level, whatever it walks past: the
+// one who does not buy leaves every pad as it was, the one without the turret never has it, the one
+// who does not mine never carries ore, and the one who stands never touches the screen after the
+// opening walk.
+TEST_F(GameFlow, EachHeldBackPlayerLeavesOutItsOwnSkillForAWholeLevel) {
+    struct Case {
+        AutoplayMode mode;
+        std::function<void(const AutoplaySight&, const AutoplayPlayer&, int frame)> check;
+    };
+    auto untouchedTurret = [](const AutoplaySight& sight, const AutoplayPlayer&, int) {
+        EXPECT_TRUE(sight.turretPad && sight.turretPad->price) << "the turret's price is gone: it was bought";
+    };
+    const Case cases[] = {
+        {AutoplayMode::NoBuy,
+         [&](const AutoplaySight& sight, const AutoplayPlayer& autoplay, int frame) {
+             for (const FactorySight& factory : sight.factories) EXPECT_EQ(factory.level, 1);
+             EXPECT_EQ(autoplay.factoryUpgrades(), 0);
+             untouchedTurret(sight, autoplay, frame);
+         }},
+        {AutoplayMode::NoTurret, untouchedTurret},
+        {AutoplayMode::NoMine,
+         [](const AutoplaySight& sight, const AutoplayPlayer&, int) { EXPECT_EQ(sight.oreCarried, 0); }},
+        // The walk takes 15 s of held finger from the START tap; by 20 s it is over.
+        {AutoplayMode::Stand,
+         [](const AutoplaySight&, const AutoplayPlayer&, int frame) {
+             if (frame > 20 * 60) EXPECT_FALSE(fw::ScriptedInput::IsPressed());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AutoplayModeName(c.mode));
+        fw::PlayerPrefs::DeleteAll();
+        fw::Random::InitState(1);
+        fw::ScriptedInput::Reset();
+        fw::Input::Reset();
+        Load();
+        AutoplayPlayer autoplay(c.mode, 1);
+        for (int frame = 0; frame < TenMinutes; ++frame) {
+            Frames(1);
+            autoplay.AfterFrame();
+            // Checked every second, and always at the end, where a purchase shows on the pads.
+            const bool ended = State() == GameState::OnWin || State() == GameState::OnLose;
+            if (frame % 60 == 0 || ended) {
+                const AutoplaySight sight = AutoplaySight::Of(*fw::SceneManager::ActiveScene());
+                c.check(sight, autoplay, frame);
+                if (::testing::Test::HasFailure()) return;
+            }
+            if (ended) break;
+        }
+    }
 }

@@ -27,19 +27,40 @@ constexpr int64_t GiveUpFrames = 12 * Fps;
 constexpr int64_t PayFrames = int64_t(2.6 * Fps);
 // How long to stand in a factory's output for the spools, and how many to keep for repairs.
 constexpr int64_t CollectFrames = 2 * Fps;
-constexpr int SpoolsToKeep = 2;
+constexpr int SpoolsToKeep = 4;
 // Ore carried before it is taken to a factory.
-constexpr int OreLoad = 5;
+constexpr int OreLoad = 3;
 // Walking this long over an item without taking it up.
 constexpr int64_t PickFrames = 3 * Fps;
 // Moving less than this in a second and a half is being stuck.
 constexpr float ProgressDistance = 0.4f;
 constexpr int64_t StuckFrames = Fps * 3 / 2;
 constexpr int64_t SidestepFrames = Fps * 3 / 4;
+// A character that moves less than this in a frame while steered stands still; this many frames of it,
+// and the finger is put down afresh.
+constexpr float StillStep = 0.005f;
+constexpr int64_t HeldStillFrames = Fps / 3;
+// A pad is a square 2.6 across, the gun's entry and a fence segment 3 across, and the character's pick-up reach 0.8 (with a
+// little to spare). A step is looked at this far ahead, and turned by up to OffLimitsTurns times this
+// many degrees.
+constexpr float PadHalfWidth = 1.3f;
+constexpr float GunHalfWidth = 1.5f;
+constexpr float SegmentHalfWidth = 1.5f;
+constexpr float PickUpReach = 0.9f;
+constexpr float OffLimitsLookAhead = 0.3f;
+constexpr float OffLimitsTurnDegrees = 15.0f;
+constexpr int OffLimitsTurns = 11;
+// Points along a repair walk looked at.
+constexpr int WalkSamples = 12;
 // How far inside the fence a loose item must lie to be worth walking to.
 constexpr float InsideMargin = 0.8f;
 // A step back towards the base's middle from a fence segment, as a share of its distance.
 constexpr float InsideFence = 0.7f;
+// An enemy this close that is not in front of the character, within the angle, is turned to.
+constexpr float FightReach = 4.2f;
+constexpr float FrontAngle = 50.0f;
+// A repair is started only with no enemy this near the gap or the player.
+constexpr float QuietReach = 6.0f;
 // Within this of an obstacle's reach a walk bends round it.
 constexpr float AvoidMargin = 0.8f;
 
@@ -104,6 +125,10 @@ void AutoplayPlayer::Play() {
         return;
     }
     _wasAiming = false;
+    if (const std::optional<glm::vec3> enemy = EnemyAtTheSide()) {
+        Steer(glm::normalize(glm::vec2(enemy->x - _sight.player.x, enemy->z - _sight.player.z)));
+        return;
+    }
     if (_goal == Goal::None || _goalFrames % RethinkFrames == 0) Choose();
     Pursue();
 }
@@ -147,6 +172,36 @@ void AutoplayPlayer::Aim() {
     fw::ScriptedInput::MoveTo(PressPoint() + offset * DragPixels);
 }
 
+// Whether a repair walk from one end to the other would touch what the player keeps off.
+bool AutoplayPlayer::WalkGoesOffLimits(const std::pair<glm::vec3, glm::vec3>& walk) const {
+    const std::vector<std::pair<glm::vec3, float>> squares = OffLimitSquares();
+    const glm::vec2 from(walk.first.x, walk.first.z), to(walk.second.x, walk.second.z);
+    for (int step = 0; step <= WalkSamples; ++step)
+        if (OffLimitsAt(glm::mix(from, to, float(step) / float(WalkSamples)), squares)) return true;
+    return false;
+}
+
+// No enemy in sight near the place, nor near the player.
+bool AutoplayPlayer::QuietAround(glm::vec3 place) const {
+    return std::none_of(_sight.enemies.begin(), _sight.enemies.end(), [&](const glm::vec3& enemy) {
+        return Flat(enemy, place) < QuietReach || Flat(enemy, _sight.player) < QuietReach;
+    });
+}
+
+// The nearest enemy close enough to drain the player that its swing would miss.
+std::optional<glm::vec3> AutoplayPlayer::EnemyAtTheSide() const {
+    std::optional<glm::vec3> nearest;
+    const glm::vec2 facing(_sight.playerFacing.x, _sight.playerFacing.z);
+    for (const glm::vec3& enemy : _sight.enemies) {
+        const glm::vec2 away(enemy.x - _sight.player.x, enemy.z - _sight.player.z);
+        const float distance = glm::length(away);
+        if (distance > FightReach || distance < 0.01f) continue;
+        if (glm::dot(away / distance, facing) > std::cos(glm::radians(FrontAngle))) continue;
+        if (!nearest || distance < Flat(*nearest, _sight.player)) nearest = enemy;
+    }
+    return nearest;
+}
+
 void AutoplayPlayer::Choose() {
     const AutoplaySight& s = _sight;
     const glm::vec3 at = s.player;
@@ -165,19 +220,34 @@ void AutoplayPlayer::Choose() {
         _standFrames > 0 && _standFrames < PayFrames)
         return;
     if (previous == Goal::Repair && _goalFrames > 0 && _goalFrames < GiveUpFrames &&
-        Nearest(s.brokenFences, _target) && Flat(*Nearest(s.brokenFences, _target), _target) < 0.5f && s.spoolsCarried > 0)
+        Nearest(s.brokenFences, _target) && Flat(*Nearest(s.brokenFences, _target), _target) < 0.5f &&
+        s.spoolsCarried > 0 && QuietAround(_target))
         return;
 
-    // The turret first, while there are waves to man it for; then the factories' levels; then capacity.
-    // Without the turret in its plans, the factories need not wait for it.
-    const bool turretFirst = UsesTurret() && s.turretPad;
-    if (UsesTurret() && s.turretPad && s.turretPad->price && s.moneyAmount >= *s.turretPad->price)
+    // Manning the turret halts the waves and sends the one it halted again from its start, after its
+    // whole delay: a longer level of more enemies. Once the last wave is out nothing is halted, and the
+    // win comes while the player sits safe in the gun; then nothing else is worth the time. Once on the
+    // way there, the player goes on.
+    if (UsesTurret() && s.turret && (previous == Goal::Man || s.WavesLeft() == 0))
+        return set(Goal::Man, *s.turret);
+    // Every factory's first level first, since a fence mended after it holds four times as long; then
+    // the turret, which is kept for the end; then the further levels; then capacity.
+    const bool firstLevels = std::all_of(s.factories.begin(), s.factories.end(),
+                                         [](const FactorySight& f) { return f.level >= 2; });
+    const bool turretNext = UsesTurret() && s.turretPad && firstLevels;
+    if (turretNext && s.turretPad->price && s.moneyAmount >= *s.turretPad->price)
         return set(Goal::PayTurret, s.turretPad->position);
-    if (const FactorySight* factory = NextLevelToBuy(); Buys() && factory && !turretFirst)
+    if (const FactorySight* factory = NextLevelToBuy(); Buys() && factory && !turretNext)
         return set(Goal::PayFactory, factory->pad.position);
-    if (Repairs() && s.spoolsCarried > 0)
-        if (const auto fence = Nearest(s.brokenFences, at)) return set(Goal::Repair, *fence);
-    if (UsesTurret() && s.turret && !s.enemies.empty()) return set(Goal::Man, *s.turret);
+    // A repair walk leaves the player without its swing for seconds: a gap is mended while no enemy
+    // is coming through it. The walk takes the player along the wire whatever lies beside it, so a
+    // segment whose walk would cross what the player keeps off is left as it is.
+    if (Repairs() && s.spoolsCarried > 0) {
+        std::vector<glm::vec3> quiet;
+        for (size_t i = 0; i < s.brokenFences.size(); ++i)
+            if (QuietAround(s.brokenFences[i]) && !WalkGoesOffLimits(s.repairWalks[i])) quiet.push_back(s.brokenFences[i]);
+        if (const auto fence = Nearest(quiet, at)) return set(Goal::Repair, *fence);
+    }
     if (Buys() && s.capacityPad && s.capacityPad->price && s.moneyAmount >= *s.capacityPad->price &&
         _factoryUpgrades > 0)
         return set(Goal::PayCapacity, s.capacityPad->position);
@@ -331,14 +401,65 @@ glm::vec2 AutoplayPlayer::AroundObstacles(glm::vec2 ahead, glm::vec3 target) con
     return glm::length(way) > 0.001f ? glm::normalize(way) : ahead;
 }
 
-// The joystick's up is the world's +z, its right the world's +x.
+// The joystick's up is the world's +z, its right the world's +x. After a repair walk the character
+// waits for a fresh press, so a finger that has steered a still character for a moment is lifted and
+// put down again, as a person's thumb would.
 void AutoplayPlayer::Steer(glm::vec2 direction) {
     if (!fw::ScriptedInput::IsPressed()) {
         fw::ScriptedInput::Press(PressPoint());
         _progressFrom = _sight.player;
+        _heldStillFrames = 0;
+        return;
+    }
+    direction = OffLimits(direction);
+    _heldStillFrames = Flat(_sight.player, _steeredFrom) < StillStep ? _heldStillFrames + 1 : 0;
+    _steeredFrom = _sight.player;
+    if (_heldStillFrames >= HeldStillFrames) {
+        Lift();
         return;
     }
     fw::ScriptedInput::MoveTo(PressPoint() + direction * DragPixels);
+}
+
+// What the player has not come for it keeps off, whatever it walks for: a pad takes the money as soon
+// as the character's pick-up reach touches it, and the gun takes the player in. A player who does not
+// buy keeps off the pads it does not buy from, and every player off the gun unless it goes to man it.
+// A step that would touch one of them is turned, a little at a time to either side, until it does not.
+std::vector<std::pair<glm::vec3, float>> AutoplayPlayer::OffLimitSquares() const {
+    std::vector<std::pair<glm::vec3, float>> squares;
+    if (!Buys())
+        for (const glm::vec3& pad : _sight.upgradePads) squares.emplace_back(pad, PadHalfWidth);
+    if (!UsesTurret() && _sight.turretPadPlace) squares.emplace_back(*_sight.turretPadPlace, PadHalfWidth);
+    if (_goal != Goal::Man && _sight.gun) squares.emplace_back(*_sight.gun, GunHalfWidth);
+    return squares;
+}
+
+bool AutoplayPlayer::OffLimitsAt(glm::vec2 at, const std::vector<std::pair<glm::vec3, float>>& squares) {
+    return std::any_of(squares.begin(), squares.end(), [&](const std::pair<glm::vec3, float>& square) {
+        const float reach = square.second + PickUpReach;
+        return std::abs(at.x - square.first.x) < reach && std::abs(at.y - square.first.z) < reach;
+    });
+}
+
+glm::vec2 AutoplayPlayer::OffLimits(glm::vec2 direction) const {
+    std::vector<std::pair<glm::vec3, float>> squares = OffLimitSquares();
+    // Walking into a broken segment with a spool on the back starts its repair walk: one whose walk
+    // would cross what the player keeps off is kept off too.
+    if (_sight.spoolsCarried > 0)
+        for (size_t i = 0; i < _sight.brokenFences.size(); ++i)
+            if (WalkGoesOffLimits(_sight.repairWalks[i]))
+                squares.emplace_back(_sight.brokenFences[i], SegmentHalfWidth);
+    const glm::vec2 at(_sight.player.x, _sight.player.z);
+    auto touches = [&](glm::vec2 step) { return OffLimitsAt(step, squares); };
+    if (touches(at)) return direction;  // already on it: any way out will do
+    for (int turn = 0; turn <= OffLimitsTurns; ++turn)
+        for (const float side : {1.0f, -1.0f}) {
+            const float angle = glm::radians(OffLimitsTurnDegrees * float(turn) * side);
+            const glm::vec2 way(direction.x * std::cos(angle) - direction.y * std::sin(angle),
+                                direction.x * std::sin(angle) + direction.y * std::cos(angle));
+            if (!touches(at + way * OffLimitsLookAhead)) return way;
+        }
+    return direction;
 }
 
 int AutoplayPlayer::Carried() const { return _sight.oreCarried + _sight.spoolsCarried; }
@@ -374,13 +495,17 @@ void AutoplayPlayer::Lift() {
 // What changed since the last frame that the player's own moves did.
 void AutoplayPlayer::Note(const AutoplaySight& before) {
     if (_sight.brokenFences.size() < before.brokenFences.size()) _repairs += int(before.brokenFences.size() - _sight.brokenFences.size());
-    // A pad's price goes up (or to MAX) when its level is bought.
-    auto raised = [](const std::optional<int>& was, const std::optional<int>& now) { return was && (!now || *now > *was); };
+    // A pad's price goes up (or to MAX) when its level is bought; a label that cannot be read for a
+    // moment bought nothing.
+    auto raised = [](const PadSight& was, const PadSight& now) {
+        return was.price && (now.price ? *now.price > *was.price : now.max);
+    };
     for (size_t i = 0; i < std::min(before.factories.size(), _sight.factories.size()); ++i)
-        if (raised(before.factories[i].pad.price, _sight.factories[i].pad.price)) ++_factoryUpgrades;
-    if (before.capacityPad && _sight.capacityPad && raised(before.capacityPad->price, _sight.capacityPad->price))
+        if (raised(before.factories[i].pad, _sight.factories[i].pad)) ++_factoryUpgrades;
+    if (before.capacityPad && _sight.capacityPad && raised(*before.capacityPad, *_sight.capacityPad))
         ++_capacityUpgrades;
-    if (before.turretPad && !_sight.turretPad) ++_turretsBought;
+    // A bought turret stands ready to be manned; a price that cannot be read for a moment bought nothing.
+    if (_sight.turret && !before.turret) ++_turretsBought;
     if (_sight.aiming && !before.aiming) ++_turretUses;
     if (_sight.playing)
         if (const std::optional<int> health = _sight.HealthPercent()) _lowestHealth = std::min(_lowestHealth, *health);

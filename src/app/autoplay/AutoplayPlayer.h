@@ -7,7 +7,8 @@
 // The full player taps START, holds the finger through the opening walk, then walks with the floating
 // joystick: it mines, picks up the ore, hands it to the nearest factory with room, takes spools, repairs
 // broken fences, pays for factory levels, the turret and capacity, and mans the turret, aiming at the
-// enemies it sees. It fights by letting enemies come: the swing is the player's own. At the end of a
+// enemies it sees. The swing is the player's own and hits what stands in front, so it fights by
+// turning to face an enemy that has come up beside or behind it. At the end of a
 // level it taps NEXT after a win and RETRY after a loss, and plays the level that loads from its start
 // screen. The other profiles (AutoplayProfile.h) are the same player held back in one way: the idle
 // player taps START only, the standing one holds the finger through the opening walk and lets go for
@@ -17,6 +18,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -50,6 +53,8 @@ private:
     void StartOver();
     void OpeningWalk();
     void Aim();
+    std::optional<glm::vec3> EnemyAtTheSide() const;
+    bool QuietAround(glm::vec3 place) const;
     void Choose();
     const FactorySight* FactoryToFeed() const;
     const FactorySight* NextLevelToBuy() const;
@@ -57,6 +62,12 @@ private:
     bool WalkTo(glm::vec3 target, float within);
     glm::vec2 AroundObstacles(glm::vec2 ahead, glm::vec3 target) const;
     void Steer(glm::vec2 direction);
+    // The squares the player keeps off (middle and half-width), whether a point touches one of them,
+    // and the way to steer that does not.
+    std::vector<std::pair<glm::vec3, float>> OffLimitSquares() const;
+    static bool OffLimitsAt(glm::vec2 at, const std::vector<std::pair<glm::vec3, float>>& squares);
+    glm::vec2 OffLimits(glm::vec2 direction) const;
+    bool WalkGoesOffLimits(const std::pair<glm::vec3, glm::vec3>& walk) const;
     void Lift();
     int Carried() const;
     void Note(const AutoplaySight& before);
@@ -94,6 +105,9 @@ private:
     int64_t _sidestepFrames = 0;
     glm::vec2 _sidestep{0.0f};
     glm::vec3 _progressFrom{0.0f};
+    // A steered character that does not move.
+    glm::vec3 _steeredFrom{0.0f};
+    int64_t _heldStillFrames = 0;
     // in the turret
     bool _wasAiming = false;
     int64_t _aimFrames = 0;

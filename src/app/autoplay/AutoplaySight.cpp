@@ -64,10 +64,16 @@ std::optional<int> NumberIn(const std::string& label) {
     return value;
 }
 
+bool ReadsMax(const std::string& label) { return label.find("MAX") != std::string::npos; }
+
 std::optional<int> Price(const fw::Ref<fw::Text>& text) {
     const std::string label = Label(text);
-    if (label.empty() || label.find("MAX") != std::string::npos) return std::nullopt;
+    if (label.empty() || ReadsMax(label)) return std::nullopt;
     return NumberIn(label);
+}
+
+PadSight Pad(const fw::Transform& at, const fw::Ref<fw::Text>& moneyText) {
+    return PadSight{at.position(), Price(moneyText), ReadsMax(Label(moneyText))};
 }
 
 // "3 / 8": whether the first count is below the second.
@@ -120,6 +126,9 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
     if (player) {
         sight.health = Label(player->healthText);
         sight.player = player->transform().position();
+        const glm::vec3 forward = player->transform().forward();
+        if (glm::length(glm::vec2(forward.x, forward.z)) > 0.01f)
+            sight.playerFacing = glm::normalize(glm::vec3(forward.x, 0.0f, forward.z));
     }
 
     for (MineArea* mine : scene.FindObjectsOfType<MineArea>())
@@ -142,9 +151,10 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
             if (!Carried(item->transform(), socket) && Flat(item->transform().position(), seen.output) <= StorageReach)
                 ++seen.spoolsWaiting;
         seen.level = NumberIn(Label(pad->levelText)).value_or(0);
-        seen.pad = PadSight{pad->transform().position(), Price(pad->moneyText)};
+        seen.pad = Pad(pad->transform(), pad->moneyText);
         sight.obstacles.emplace_back(factory->transform().position(), MachineReach);
         sight.obstacles.emplace_back(seen.pad.position, PadReach);
+        sight.upgradePads.push_back(seen.pad.position);
         sight.factories.push_back(seen);
     }
     auto inStorage = [&](glm::vec3 at) {
@@ -161,9 +171,11 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         }
     }
     if (CapacityUpgrade* pad = scene.FindObjectOfType<CapacityUpgrade>()) {
-        sight.capacityPad = PadSight{pad->transform().position(), Price(pad->moneyText)};
+        sight.capacityPad = Pad(pad->transform(), pad->moneyText);
         sight.obstacles.emplace_back(sight.capacityPad->position, PadReach);
+        sight.upgradePads.push_back(sight.capacityPad->position);
     }
+
     bool firstFence = true;
     for (WireArea* fence : scene.FindObjectsOfType<WireArea>()) {
         const glm::vec3 at = fence->transform().position();
@@ -172,8 +184,13 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         sight.fenceMax = firstFence ? ground : glm::max(sight.fenceMax, ground);
         firstFence = false;
         ++sight.fences;
-        if (Shows(fence->canvas.Get()) && fence->canvas->transform().lossyScale().x > ScaledAway)
+        if (Shows(fence->canvas.Get()) && fence->canvas->transform().lossyScale().x > ScaledAway) {
             sight.brokenFences.push_back(at);
+            const Main::Scripts::GamePlay::WireSystem::WireAreaData& data = fence->WireAreaData();
+            const bool walkShows = data.startPosition && data.endPosition;
+            sight.repairWalks.emplace_back(walkShows ? data.startPosition->position() : at,
+                                           walkShows ? data.endPosition->position() : at);
+        }
     }
 
     // An enemy is seen where it shows: in front of the camera and inside the screen's edges.
@@ -191,19 +208,32 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         }
     }
     if (TurretArea* pad = scene.FindObjectOfType<TurretArea>()) {
+        sight.turretPadPlace = pad->transform().position();
         const std::optional<int> price = Price(pad->moneyText);
         if (price) {
-            sight.turretPad = PadSight{pad->transform().position(), price};
+            sight.turretPad = Pad(pad->transform(), pad->moneyText);
             sight.obstacles.emplace_back(sight.turretPad->position, PadReach);
         }
         // The gun stands ready once its price is gone, its ring shows and it has shots to fire.
         TurretController* gun = pad->turretController.Get();
-        if (gun) sight.obstacles.emplace_back(gun->transform().position(), GunReach);
+        if (gun) {
+            sight.gun = gun->transform().position();
+            sight.obstacles.emplace_back(*sight.gun, GunReach);
+        }
         const bool ringShows = pad->useArea && pad->useArea->lossyScale().x >= VisibleScale;
         if (gun && !price && ringShows && NumberIn(Label(gun->content)).value_or(0) > 0)
             sight.turret = gun->transform().position();
     }
     return sight;
+}
+
+std::optional<int> AutoplaySight::WavesLeft() const {
+    const size_t slash = wave.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    const std::optional<int> sent = NumberIn(wave.substr(0, slash));
+    const std::optional<int> all = NumberIn(wave.substr(slash + 1));
+    if (!sent || !all) return std::nullopt;
+    return *all - *sent;
 }
 
 std::optional<int> AutoplaySight::HealthPercent() const { return NumberIn(health); }

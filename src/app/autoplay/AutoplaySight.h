@@ -14,10 +14,12 @@ namespace fw {
 class Scene;
 }
 
-// A pad that takes money: where to stand, and the price on its label (none when it reads "MAX").
+// A pad that takes money: where to stand, and the price on its label (none when it reads "MAX", or
+// cannot be read for a moment).
 struct PadSight {
     glm::vec3 position{0.0f};
     std::optional<int> price;
+    bool max = false;  // its label reads "MAX": nothing more to buy there
 };
 
 struct FactorySight {
@@ -50,6 +52,7 @@ struct AutoplaySight {
     int moneyAmount = 0;
     // the level
     glm::vec3 player{0.0f};
+    glm::vec3 playerFacing{0.0f, 0.0f, 1.0f};  // the way the character looks, on the ground
     int oreCarried = 0;
     int spoolsCarried = 0;
     std::vector<glm::vec3> deposits;  // those that stand full size
@@ -57,6 +60,8 @@ struct AutoplaySight {
     std::vector<FactorySight> factories;
     std::optional<PadSight> capacityPad;
     std::vector<glm::vec3> brokenFences;
+    // Where the repair walk of each broken segment goes (along its wire), in the same order.
+    std::vector<std::pair<glm::vec3, glm::vec3>> repairWalks;
     int fences = 0;  // segments, whole or broken
     // The corners of the fence, as its segments stand, on the ground.
     glm::vec2 fenceMin{0.0f}, fenceMax{0.0f};
@@ -64,11 +69,17 @@ struct AutoplaySight {
     std::vector<glm::vec3> enemies;
     std::vector<glm::vec2> enemiesOnScreen;
     std::optional<PadSight> turretPad;  // while the turret is not bought
+    std::optional<glm::vec3> turretPadPlace;  // where its pad lies, whether it can be read or not
     std::optional<glm::vec3> turret;    // once it stands ready to be manned
+    std::optional<glm::vec3> gun;       // where the gun stands, ready or not
     // What stands in the way of a walk: the middle and the reach of the factories' machines, the gun and
     // the pads, which a walk to somewhere else must not step on.
     std::vector<std::pair<glm::vec3, float>> obstacles;
+    // The factories' and the capacity's pads (the turret's is turretPad).
+    std::vector<glm::vec3> upgradePads;
 
+    // How many waves are still to come, by the wave label ("WAVE  4/6": 2); none when it cannot be read.
+    std::optional<int> WavesLeft() const;
     // The number on the health label, when it shows.
     std::optional<int> HealthPercent() const;
     // The middle of the base, and whether a point lies inside the fence by at least `margin`.
