@@ -1,15 +1,16 @@
-// fw_bench_enemies: the shipped game scene's first layout with 200 living enemies of the shipped
-// template, timed frame by frame.
-//
-// The player stands in the field north-west of the base, by the walking targets, and cannot be hurt
-// (it mans the turret), so the crowd chases it, wanders between the targets and runs into the fence
-// without the level ending. Five enemies a second burst where they stand and as many new ones
-// come in at the spawn points, so the count stays at 200 while pieces and dropped outfit fly, fade and
-// go. 60 warm-up frames (the bake, the first marches), then 3,600 frames of exactly 1/60 s:
-//   fencewright-enemies N=200 frames=3600 mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. rss_mb=..
-// followed by what the crowd did: enemies chasing at the end, bursts made here, enemies spawned in
-// all (the others died on the fence), agents and live objects at the end.
+// fw_bench_enemies: the crowd of the game's largest wave, all of it alive the whole time, while the
+// turret fires into it. The third layout at level 10 (BusiestMoment.h): the largest wave's enemies of
+// the shipped template come in at the layout's spawn points, and each one that dies (on the fence, by a
+// bullet) is replaced at a spawn point in the next frame, so the whole wave stays alive. The player has bought
+// the turret and mans it with the finger held, so the turret's own wave of 20 comes in front of the gun
+// and the bullets fly; a manned player cannot be hurt, so the level does not end. 60 warm-up frames
+// (the bake, the first marches) and the entry's second, then every frame of the use, from its first
+// shot to its last, of exactly 1/60 s:
+//   fencewright-enemies N=.. frames=.. mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. rss_mb=..
+// followed by the set-up time, the level, what the crowd did (enemies living and chasing at the end,
+// shots, enemies spawned here in all), agents and live objects at the end.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,57 +18,44 @@
 
 #include <fmt/core.h>
 
+#include "BusiestMoment.h"
 #include "FrameStats.h"
-#include "core/GameManager.h"
+#include "core/LevelDifficulty.h"
 #include "enemies/EnemyController.h"
-#include "enemies/WaveManager.h"
 #include "platform/app/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
-#include "player/PlayerController.h"
+#include "turret/Turret.h"
 
 namespace {
 
 using Main::Scripts::GamePlay::Enemy::EnemyController;
-using Main::Scripts::GamePlay::Player::PlayerController;
 
-constexpr int32_t Living = 200;
 constexpr int32_t WarmUpFrames = 60;
-constexpr int32_t TimedFrames = 3600;
-// One burst every this many frames: five a second.
-constexpr int32_t BurstEvery = 12;
-// At the west end of the walking targets: the enemies near it chase, the others wander.
-constexpr glm::vec3 PlayerPlace{-10.0f, 0.0f, 17.0f};
+// The gun is ready a second after the entry.
+constexpr int32_t EntryFramesLimit = 3 * 60;
 
-// The enemies spawned here that are still alive; those that died on the fence drop out.
+// The enemies spawned here that are still alive; the dead drop out.
 std::vector<fw::Ref<EnemyController>> crowd;
 int32_t spawned = 0;
 
-std::vector<EnemyController*> LivingEnemies() {
-    std::vector<EnemyController*> out;
-    std::erase_if(crowd, [](const fw::Ref<EnemyController>& enemy) { return !enemy || enemy->HasDead(); });
-    for (const fw::Ref<EnemyController>& enemy : crowd) out.push_back(enemy.Get());
-    return out;
-}
-
-void Spawn(WaveManager& waves) {
+// At one of the layout's spawn points, where the regular waves come in (the loader refuses a layout
+// without them); the manager's own choice is in front of the turret while the gun is manned.
+void Spawn(const WaveManager& waves) {
+    const auto pick = static_cast<size_t>(fw::Random::Range(0, static_cast<int32_t>(waves.spawnPoints.size())));
     ++spawned;
-    fw::GameObject& enemy = fw::Instantiate(*waves.enemyPrefab, waves.GetSpawnPoint(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    fw::GameObject& enemy =
+        fw::Instantiate(*waves.enemyPrefab, waves.spawnPoints[pick]->position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     crowd.emplace_back(enemy.GetComponent<EnemyController>());
 }
 
-// Bursts one living enemy at random and sends in as many as it takes to make the count again.
-void Replace(WaveManager& waves, int32_t& bursts) {
-    const std::vector<EnemyController*> living = LivingEnemies();
-    int32_t count = static_cast<int32_t>(living.size());
-    if (count > 0) {
-        living[static_cast<size_t>(fw::Random::Range(0, count))]->OnDeathAction(Effector::Turret);
-        ++bursts;
-        --count;
-    }
-    for (; count < Living; ++count) Spawn(waves);
+// Sends in as many as it takes to make the wave's count again.
+void Refill(const WaveManager& waves, int32_t count) {
+    std::erase_if(crowd, [](const fw::Ref<EnemyController>& enemy) { return !enemy || enemy->HasDead(); });
+    for (auto living = static_cast<int32_t>(crowd.size()); living < count; ++living) Spawn(waves);
 }
 
 }  // namespace
@@ -75,36 +63,62 @@ void Replace(WaveManager& waves, int32_t& bursts) {
 int main() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point setUpStart = Clock::now();
-    if (!fw::bench::LoadFreshScene("game")) return 1;
-    WaveManager* waves = WaveManager::Instance();
-    PlayerController* player = PlayerController::Instance();
-    if (!waves || !player || !waves->enemyPrefab) {
-        std::fprintf(stderr, "the game scene lacks its wave manager, its enemy or its player\n");
+    fw::bench::BusiestLevelScene level;
+    if (!fw::bench::LoadBusiestLevel(level)) return 1;
+    const WaveManager& waves = *level.waves;
+    const int32_t count = level.largest.enemyAmount;
+    if (!fw::bench::BuyTurret(level)) return 1;
+    Refill(waves, count);
+    for (int32_t i = 0; i < WarmUpFrames; ++i) {
+        fw::Engine::RunFrame(fw::Time::FrameMicros60);
+        Refill(waves, count);
+    }
+    fw::bench::EnterTurret(level);
+    TurretController& gun = *level.gun;
+    for (int32_t frame = 0; frame < EntryFramesLimit && !gun.OnUsage(); ++frame) {
+        fw::Engine::RunFrame(fw::Time::FrameMicros60);
+        Refill(waves, count);
+    }
+    if (!gun.OnUsage()) {
+        std::fprintf(stderr, "the player never manned the turret\n");
         return 1;
     }
-    // Only the enemies placed here: no wave of the layout's own, and no win to end the run.
-    waves->waves = {{"", 0, 1.0e6f}};
-    GameManager::OnGameStart.Invoke();
-    player->transform().SetPosition(PlayerPlace);
-    player->OnStartInteraction();
-    for (int32_t i = 0; i < Living; ++i) Spawn(*waves);
-    for (int32_t i = 0; i < WarmUpFrames; ++i) fw::Engine::RunFrame(fw::Time::FrameMicros60);
     const double setUpMs = std::chrono::duration<double, std::milli>(Clock::now() - setUpStart).count();
 
-    int32_t bursts = 0;
-    const fw::bench::FrameTimes times = fw::bench::TimeFrames(TimedFrames, [&](int32_t i) {
-        if (i % BurstEvery == 0) Replace(*waves, bursts);
-    });
+    // The use ends inside the frame of its last shot, which is the last one timed.
+    fw::bench::ShotCounter shots(*gun.turret);
+    fw::bench::FrameTimes times;
+    double total = 0.0;
+    while (gun.OnUsage()) {
+        fw::bench::HoldFire(level);
+        const Clock::time_point start = Clock::now();
+        Refill(waves, count);
+        fw::Engine::RunFrame(fw::Time::FrameMicros60);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        times.sorted.push_back(ms);
+        total += ms;
+        shots.Note();
+    }
+    const auto frames = static_cast<int32_t>(times.sorted.size());
+    times.mean = total / double(frames);
+    std::sort(times.sorted.begin(), times.sorted.end());
+    int32_t living = 0;
     int32_t chasing = 0;
-    const std::vector<EnemyController*> living = LivingEnemies();
-    for (EnemyController* enemy : living) chasing += enemy->Destination() == &player->transform() ? 1 : 0;
+    for (const EnemyController* enemy : level.scene->FindObjectsOfType<EnemyController>()) {
+        if (enemy->HasDead()) continue;
+        ++living;
+        chasing += enemy->Destination() == &level.player->transform() ? 1 : 0;
+    }
 
     fmt::print("fencewright-enemies N={} frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} "
-               "rss_mb={:.1f} setup_ms={:.1f} living={} chasing={} bursts={} spawned={} agents={} objects={}\n",
-               Living, TimedFrames, times.mean, times.Percentile(50.0), times.Percentile(99.0), times.Max(),
-               fw::bench::PeakResidentMegabytes(), setUpMs,
-               living.size(), chasing, bursts, spawned, fw::NavMesh::AgentCount(), fw::Object::LiveCount());
+               "rss_mb={:.1f} setup_ms={:.1f} level={} layout={} scale={:.2f} living={} chasing={} shots={} spawned={} "
+               "agents={} objects={}\n",
+               count, frames, times.mean, times.Percentile(50.0), times.Percentile(99.0), times.Max(),
+               fw::bench::PeakResidentMegabytes(), setUpMs, fw::bench::BusiestLevel, fw::bench::BusiestLayout + 1,
+               LevelDifficulty::Scale(), living, chasing, shots.Shots(), spawned, fw::NavMesh::AgentCount(),
+               fw::Object::LiveCount());
     std::fflush(stdout);
     fw::Engine::Reset();
+    fw::PlayerPrefs::Close();
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/app/Engine.h"
@@ -62,13 +64,16 @@ FrameTimes TimeFrames(int32_t count, F beforeFrame) {
     return times;
 }
 
-// The shipped scene `name` from a clean engine, seed 1 and a store in memory; false, said on stderr,
+// The shipped scene `name` from a clean engine, seed 1 and a store in memory that holds only `stored`
+// (written before the scene loads, so its objects read them as they come up); false, said on stderr,
 // when it does not load.
-inline bool LoadFreshScene(const char* name) {
+inline bool LoadFreshScene(const char* name,
+                           std::initializer_list<std::pair<const char*, int32_t>> stored = {}) {
     Engine::Reset();
     Physics::Reset();
     Random::InitState(1);
     PlayerPrefs::OpenInMemory();
+    for (const auto& [key, value] : stored) PlayerPrefs::SetInt(key, value);
     if (SceneManager::LoadSceneNow(name)) return true;
     std::fprintf(stderr, "the %s scene did not load\n", name);
     return false;
