@@ -15,7 +15,7 @@ class LevelDifficulty : public fw::Singleton<LevelDifficulty> {
 public:
     int32_t fromLevel = 4;        // the first level number that is harder
     float growthPerLevel = 0.1f;  // added to the factor at fromLevel and at every level after it
-    float maxScale = 1.6f;        // the factor never grows past this
+    float maxScale = 1.5f;        // the factor never grows past this
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {

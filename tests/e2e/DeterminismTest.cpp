@@ -44,7 +44,14 @@ constexpr const char* PinnedWaveHash = "cfcc8563877cb76d";
 // layout got its second factory and grew southwards to hold it; and again when the levels were retuned
 // to be lost without skill (enemies from every side, the player on a layer of its own that the
 // enemies' debris no longer pushes, larger waves) and reading the screen stopped laying the UI out.
+// Since then its first 30 s hold as many enemies against the fence as the wave above, and the fused
+// multiply-adds of Debian's arm64 Bullet and Detour move it too: ARM has its own value until both
+// processors build those libraries with one floating-point contract.
+#if defined(__aarch64__)
+constexpr const char* PinnedGameRunHash = "715cef4aacdcb8df";
+#else
 constexpr const char* PinnedGameRunHash = "9feededcc222dad0";
+#endif
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};
