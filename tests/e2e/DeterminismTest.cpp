@@ -48,9 +48,9 @@ constexpr const char* PinnedWaveHash = "cfcc8563877cb76d";
 // multiply-adds of Debian's arm64 Bullet and Detour move it too: ARM has its own value until both
 // processors build those libraries with one floating-point contract.
 #if defined(__aarch64__)
-constexpr const char* PinnedGameRunHash = "715cef4aacdcb8df";
+constexpr const char* PinnedGameRunHash = "0e110ff8313791c7";
 #else
-constexpr const char* PinnedGameRunHash = "9feededcc222dad0";
+constexpr const char* PinnedGameRunHash = "081aca147e44a1eb";
 #endif
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",

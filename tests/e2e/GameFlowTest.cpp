@@ -212,7 +212,9 @@ TEST_F(GameFlow, EachHeldBackPlayerLeavesOutItsOwnSkillForAWholeLevel) {
         // The walk takes 15 s of held finger from the START tap; by 20 s it is over.
         {AutoplayMode::Stand,
          [](const AutoplaySight&, const AutoplayPlayer&, int frame) {
-             if (frame > 20 * 60) EXPECT_FALSE(fw::ScriptedInput::IsPressed());
+             if (frame > 20 * 60) {
+                 EXPECT_FALSE(fw::ScriptedInput::IsPressed());
+             }
          }},
     };
     for (const Case& c : cases) {

@@ -93,6 +93,18 @@ bool Carried(const fw::Transform& item, const fw::Transform* socket) {
     return false;
 }
 
+// Where a point shows on the screen, in pixels: only in front of the drawing camera and inside the
+// screen's edges, as a person sees it.
+std::optional<glm::vec2> OnScreen(const fw::Camera* view, glm::vec3 at) {
+    if (!view) return std::nullopt;
+    const glm::vec3 screen = view->WorldToScreenPoint(at);
+    const glm::vec2 shows(screen);
+    const glm::vec2 size(float(view->pixelWidth()), float(view->pixelHeight()));
+    if (screen.z <= 0.0f || glm::any(glm::lessThan(shows, glm::vec2(0.0f))) || glm::any(glm::greaterThan(shows, size)))
+        return std::nullopt;
+    return shows;
+}
+
 // The middle of the control that shows, takes a tap and calls `method` when clicked, if there is one.
 std::optional<glm::vec2> ControlCalling(const fw::Scene& scene, const char* method) {
     std::optional<glm::vec2> control;
@@ -161,12 +173,13 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         return std::any_of(storages.begin(), storages.end(),
                            [&](glm::vec3 storage) { return Flat(at, storage) <= StorageReach; });
     };
+    const fw::Camera* view = fw::Camera::drawing();
     for (Source* item : items) {
         const fw::Transform& at = item->transform();
         const bool spool = item->gameObject().name.starts_with("Wire");
         if (Carried(at, socket)) {
             (spool ? sight.spoolsCarried : sight.oreCarried) += 1;
-        } else if (!at.parent() && !inStorage(at.position())) {
+        } else if (!at.parent() && !inStorage(at.position()) && OnScreen(view, at.position())) {
             sight.looseItems.push_back(LooseItem{at.position(), spool});
         }
     }
@@ -193,18 +206,11 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
         }
     }
 
-    // An enemy is seen where it shows: in front of the camera and inside the screen's edges.
-    if (const fw::Camera* view = fw::Camera::drawing()) {
-        const glm::vec2 screenSize(float(view->pixelWidth()), float(view->pixelHeight()));
-        for (EnemyController* enemy : scene.FindObjectsOfType<EnemyController>()) {
-            const glm::vec3 at = enemy->transform().position();
-            const glm::vec3 screen = view->WorldToScreenPoint(at);
-            const glm::vec2 onScreen(screen);
-            if (screen.z <= 0.0f || glm::any(glm::lessThan(onScreen, glm::vec2(0.0f))) ||
-                glm::any(glm::greaterThan(onScreen, screenSize)))
-                continue;
+    for (EnemyController* enemy : scene.FindObjectsOfType<EnemyController>()) {
+        const glm::vec3 at = enemy->transform().position();
+        if (const std::optional<glm::vec2> shows = OnScreen(view, at)) {
             sight.enemies.push_back(at);
-            sight.enemiesOnScreen.push_back(onScreen);
+            sight.enemiesOnScreen.push_back(*shows);
         }
     }
     if (TurretArea* pad = scene.FindObjectOfType<TurretArea>()) {

@@ -1,8 +1,10 @@
 #pragma once
 // What the autoplay player sees after a frame, read the way a person reads the screen: where the
 // visible things stand (the player, deposits, loose items, the factories' volumes and pads, broken
-// fence segments with their badges, enemies, the turret), the labels on them and the HUD. Objects
-// are recognised by what they are; nothing is asked of their gameplay state.
+// fence segments with their badges, enemies, the turret), the labels on them and the HUD. Loose items
+// and enemies are seen only while they show on the screen; the base's fixed parts, which a player
+// knows by heart, always. Objects are recognised by what they are; nothing is asked of their gameplay
+// state, and reading changes nothing.
 
 #include <optional>
 #include <string>
@@ -56,7 +58,7 @@ struct AutoplaySight {
     int oreCarried = 0;
     int spoolsCarried = 0;
     std::vector<glm::vec3> deposits;  // those that stand full size
-    std::vector<LooseItem> looseItems;
+    std::vector<LooseItem> looseItems;  // those on the screen
     std::vector<FactorySight> factories;
     std::optional<PadSight> capacityPad;
     std::vector<glm::vec3> brokenFences;
