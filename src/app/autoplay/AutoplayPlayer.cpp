@@ -40,9 +40,9 @@ constexpr int64_t SidestepFrames = Fps * 3 / 4;
 // and the finger is put down afresh.
 constexpr float StillStep = 0.005f;
 constexpr int64_t HeldStillFrames = Fps / 3;
-// A pad is a square 2.6 across, the gun's entry and a fence segment 3 across, and the character's pick-up reach 0.8 (with a
-// little to spare). A step is looked at this far ahead, and turned by up to OffLimitsTurns times this
-// many degrees.
+// A pad is a square 2.6 across, the gun's entry and a fence segment 3 across, and the character's
+// pick-up reach 0.8 (with a little to spare). A step is looked at this far ahead, and turned by up to
+// OffLimitsTurns times this many degrees.
 constexpr float PadHalfWidth = 1.3f;
 constexpr float GunHalfWidth = 1.5f;
 constexpr float SegmentHalfWidth = 1.5f;
@@ -245,7 +245,8 @@ void AutoplayPlayer::Choose() {
     if (Repairs() && s.spoolsCarried > 0) {
         std::vector<glm::vec3> quiet;
         for (size_t i = 0; i < s.brokenFences.size(); ++i)
-            if (QuietAround(s.brokenFences[i]) && !WalkGoesOffLimits(s.repairWalks[i])) quiet.push_back(s.brokenFences[i]);
+            if (QuietAround(s.brokenFences[i]) && !WalkGoesOffLimits(s.repairWalks[i]))
+                quiet.push_back(s.brokenFences[i]);
         if (const auto fence = Nearest(quiet, at)) return set(Goal::Repair, *fence);
     }
     if (Buys() && s.capacityPad && s.capacityPad->price && s.moneyAmount >= *s.capacityPad->price &&

@@ -6,13 +6,14 @@
 //
 // The full player taps START, holds the finger through the opening walk, then walks with the floating
 // joystick: it mines, picks up the ore, hands it to the nearest factory with room, takes spools, repairs
-// broken fences, pays for factory levels, the turret and capacity, and mans the turret, aiming at the
-// enemies it sees. The swing is the player's own and hits what stands in front, so it fights by
-// turning to face an enemy that has come up beside or behind it. At the end of a
-// level it taps NEXT after a win and RETRY after a loss, and plays the level that loads from its start
-// screen. The other profiles (AutoplayProfile.h) are the same player held back in one way: the idle
-// player taps START only, the standing one holds the finger through the opening walk and lets go for
-// good, and the others leave out one skill each.
+// broken fences while no enemy comes through them, pays for factory levels, the turret and capacity,
+// and mans the turret once the last wave is out, aiming at the enemies it sees. The swing is the
+// player's own and hits what stands in front, so it fights by turning to face an enemy that has come
+// up beside or behind it. It keeps off what it has not come for: the gun, and the pads of a player who
+// does not buy. At the end of a level it taps NEXT after a win and RETRY after a loss, and plays the
+// level that loads from its start screen. The other profiles (AutoplayProfile.h) are the same player
+// held back in one way: the idle player taps START only, the standing one holds the finger through the
+// opening walk and lets go for good, and the others leave out one skill each.
 
 #include <cstdint>
 #include <optional>
