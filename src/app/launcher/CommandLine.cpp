@@ -64,6 +64,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             line.help = true;
         } else if (flag == "--headless") {
             line.headless = true;
+        } else if (flag == "--verbose") {
+            line.verbose = true;
         } else if (flag == "--autoplay") {
             line.autoplay = AutoplayMode::Full;
             // An optional mode: a following word that is not a flag.
@@ -165,5 +167,7 @@ std::string CommandLine::Usage() {
            "                      next one after a win, a retry after a loss); one line per level with the\n"
            "                      memory and the counts of objects, tweens, delayed calls and routines as\n"
            "                      it starts, then a verdict on whether they stay flat (non-zero if not)\n"
+           "  --verbose           also show the game's informational log lines (\"GAME START\", the turret's\n"
+           "                      hits, ...) on stderr; warnings and errors always show\n"
            "  --help              this list\n";
 }

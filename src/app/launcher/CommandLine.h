@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<int> levels;          // the soak: the autoplay player plays this many levels in a row
     std::optional<int> level;           // start at this level number (the stored "LEVELTEXT")
     std::optional<int> layout;          // start on this layout (the stored "LEVEL", from 0)
+    bool verbose = false;               // the console shows the informational log lines too
     bool help = false;
 
     // Parses argv; on a bad flag returns nullopt and sets `error`.

@@ -93,7 +93,7 @@ int RunHeadless(const CommandLine& line, Session& session) {
                     session.autoplay->HowClose().c_str());
     }
     if (!line.frames && !session.replay && !LevelEnded())
-        fw::Log::Info("Stopped after ten minutes of play: the level had not ended.");
+        fw::Log::Warning("Stopped after ten minutes of play: the level had not ended.");
     return 0;
 }
 

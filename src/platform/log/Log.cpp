@@ -3,9 +3,16 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace fw {
 namespace {
+
+// One for every console sink: they all write to the person at the terminal.
+LogLevel& ConsoleLevel() {
+    static LogLevel least = LogLevel::Info;
+    return least;
+}
 
 // The console's state: the last line written and how many identical ones followed it unwritten.
 class Console {
@@ -16,6 +23,8 @@ public:
     Console& operator=(const Console&) = delete;
 
     void Write(LogLevel level, std::string_view text) {
+        // Before the folding: a left-out line neither ends a run nor starts one.
+        if (level < ConsoleLevel()) return;
         if (_written && level == _level && text == _text) {
             ++_repeats;
             return;
@@ -67,6 +76,8 @@ Log::Sink Log::ConsoleSink(std::FILE* out) {
     auto console = std::make_shared<Console>(out);
     return [console](LogLevel level, std::string_view text) { console->Write(level, text); };
 }
+
+LogLevel Log::SetConsoleLevel(LogLevel least) { return std::exchange(ConsoleLevel(), least); }
 
 LogCapture::LogCapture() {
     _previous = Log::SetSink([this](LogLevel level, std::string_view text) {

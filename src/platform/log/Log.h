@@ -4,7 +4,11 @@
 //
 // The console folds a run of identical lines: the first is written, the rest are counted and the count
 // is written when the run ends ("  (repeated 11 more times)"), so a line logged on every swing of the
-// pick does not scroll everything else away. Sinks other than the console see every line.
+// pick does not scroll everything else away.
+//
+// The console can be told to leave out the lines below a level, so that a run's diagnostics do not bury
+// what a person at the terminal needs. Sinks other than the console see every line, none folded and
+// none left out.
 
 #include <fmt/format.h>
 
@@ -48,6 +52,9 @@ public:
     // A console sink writing to `out` (stderr is the default sink's). A run still being counted is
     // written out when the last copy of the sink goes.
     static Sink ConsoleSink(std::FILE* out);
+    // The least level every console writes from now on (Info, every line, until told); returns the one
+    // it replaces.
+    static LogLevel SetConsoleLevel(LogLevel least);
 };
 
 // Collects every line written while it lives (and passes none on), then puts the old sink back.

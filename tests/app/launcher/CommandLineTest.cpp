@@ -20,10 +20,11 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
     EXPECT_FALSE(defaults->headless);
     EXPECT_FALSE(defaults->frames);
     EXPECT_EQ(defaults->autoplay, AutoplayMode::Off);
+    EXPECT_FALSE(defaults->verbose);
 
     const auto line = Parse({"--scene", "sandbox", "--headless", "--frames", "30", "--seed", "7", "--prefs",
                              "/tmp/p.sqlite", "--autoplay", "--screenshot", "out.png", "--break-fence", "600",
-                             "--record", "run.log"});
+                             "--record", "run.log", "--verbose"});
     ASSERT_TRUE(line);
     EXPECT_EQ(line->scene, "sandbox");
     EXPECT_TRUE(line->headless);
@@ -33,6 +34,7 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
     EXPECT_EQ(line->seed, 7u);
     EXPECT_EQ(line->prefs, "/tmp/p.sqlite");
     EXPECT_EQ(line->screenshot, "out.png");
+    EXPECT_TRUE(line->verbose);
 
     EXPECT_EQ(Parse({"--autoplay", "idle", "--headless"})->autoplay, AutoplayMode::Idle);
     EXPECT_EQ(Parse({"--autoplay", "full"})->autoplay, AutoplayMode::Full);
@@ -99,4 +101,10 @@ TEST(CommandLineFlags, HelpSaysWhatAutoplayDoes) {
     const std::string entry = usage.substr(at, usage.find("  --seed") - at);
     EXPECT_NE(entry.find("idle      presses START and nothing more"), std::string::npos) << entry;
     EXPECT_NE(entry.find("status line every 10 s"), std::string::npos) << entry;
+}
+
+// Without --verbose the console leaves the game's informational lines out: the help has to say how to
+// get them back.
+TEST(CommandLineFlags, HelpListsVerbose) {
+    EXPECT_NE(CommandLine::Usage().find("\n  --verbose "), std::string::npos) << CommandLine::Usage();
 }

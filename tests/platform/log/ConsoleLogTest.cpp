@@ -36,10 +36,42 @@ TEST(ConsoleLog, ARunOfIdenticalLinesIsWrittenOnceWithItsCount) {
               "  (repeated 1 more time)\n");
 }
 
-TEST(ConsoleLog, OtherSinksSeeEveryLine) {
+// The consoles' least level for the length of a test.
+class ConsoleLevelFor {
+public:
+    explicit ConsoleLevelFor(fw::LogLevel least) : _previous(fw::Log::SetConsoleLevel(least)) {}
+    ~ConsoleLevelFor() { fw::Log::SetConsoleLevel(_previous); }
+    ConsoleLevelFor(const ConsoleLevelFor&) = delete;
+    ConsoleLevelFor& operator=(const ConsoleLevelFor&) = delete;
+
+private:
+    fw::LogLevel _previous;
+};
+
+TEST(ConsoleLog, LeavesOutTheLinesBelowItsLevelWithoutBreakingARun) {
+    const ConsoleLevelFor warnings(fw::LogLevel::Warning);
+    const std::string out = Written([](const fw::Log::Sink& sink) {
+        sink(fw::LogLevel::Info, "GAME START");
+        sink(fw::LogLevel::Warning, "no window could be opened");
+        sink(fw::LogLevel::Info, "Enemy");  // left out, so the next warning is the same run
+        sink(fw::LogLevel::Warning, "no window could be opened");
+        sink(fw::LogLevel::Info, "no scene");
+        sink(fw::LogLevel::Error, "no scene");
+    });
+    EXPECT_EQ(out,
+              "warning: no window could be opened\n"
+              "  (repeated 1 more time)\n"
+              "error: no scene\n");
+}
+
+TEST(ConsoleLog, OtherSinksSeeEveryLineWhateverTheConsolesLevel) {
+    const ConsoleLevelFor errorsOnly(fw::LogLevel::Error);
     fw::LogCapture log;
     for (int swing = 0; swing < 3; ++swing) fw::Log::Info("Detected {} Vibration.", "Heavy");
+    fw::Log::Warning("no window could be opened");
     EXPECT_EQ(log.Count("Detected Heavy Vibration."), 3);
+    ASSERT_EQ(log.lines().size(), 4u);
+    EXPECT_EQ(log.lines().back().level, fw::LogLevel::Warning);
 }
 
 }  // namespace
