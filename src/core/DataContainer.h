@@ -13,7 +13,6 @@
 
 class DataContainer : public fw::Singleton<DataContainer> {
 public:
-    FactorieData* FactorieDataLvl1() const { return factorieDataLvl1.Get(); }
     FactorieData* FactorieDataLvl2() const { return factorieDataLvl2.Get(); }
     FactorieData* FactorieDataLvl3() const { return factorieDataLvl3.Get(); }
     SourceData* SourceLvl1() const { return sourceLvl.Get(); }

@@ -64,7 +64,6 @@ public:
 
     int32_t WaveIndex() const { return _waveIndex; }
     bool ShouldWave() const { return _shouldWave; }
-    bool OnTurretWave() const { return _onTurretWave; }
 
 private:
     fw::Routine Wave();

@@ -59,9 +59,7 @@ public:
     void SetDeadZone(float value);
     ::AxisOptions AxisOptions() const { return axisOptions; }
     void SetAxisOptions(::AxisOptions value) { axisOptions = value; }
-    bool SnapX() const { return snapX; }
     void SetSnapX(bool value) { snapX = value; }
-    bool SnapY() const { return snapY; }
     void SetSnapY(bool value) { snapY = value; }
 
     // The first-frame set-up: finds the joystick's rectangle and canvas and centres the knob.

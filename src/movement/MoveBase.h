@@ -52,7 +52,6 @@ public:
     bool IsUsingMultiDirection() const;
 
 protected:
-    void SetDirection(glm::vec2 value) { _direction = value; }
     // Whether the input points forward (1) or backward (-1); always 1 for a forward-only mover.
     int32_t GetVerticalSign() const;
 

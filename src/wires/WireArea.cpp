@@ -102,7 +102,7 @@ void WireArea::ValidateData(int32_t index) {
     }
     ShowRequiredAmount();
     // A segment that looked laid stays laid on its new model; a bare one keeps the model's own look.
-    if (grow > 0.7f) wireAreaData.wireData.SetGrow(WireData::LaidGrow);
+    if (grow > WireData::LooksLaidGrow) wireAreaData.wireData.SetGrow(WireData::LaidGrow);
 }
 
 void WireArea::ShowRequiredAmount() {

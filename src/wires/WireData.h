@@ -6,6 +6,7 @@
 #include "core/Enumerations.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace Main::Scripts::GamePlay::WireSystem {
@@ -17,9 +18,13 @@ struct WireData {
     fw::Ref<fw::MeshRenderer> mesh1;
     fw::Ref<fw::MeshRenderer> mesh2;
 
-    // "_Grow" of the wire material: 0.6 shows no wire, 0.75 all of it.
-    static constexpr float BareGrow = 0.6f;
-    static constexpr float LaidGrow = 0.75f;
+    // "_Grow" of the wire material: 0.6 shows no wire, 0.75 all of it. The wire shader owns the range.
+    static constexpr float BareGrow = fw::Material::WireHiddenGrow;
+    static constexpr float LaidGrow = fw::Material::WireLaidGrow;
+    // Above this a segment counts as laid. The opening walk leaves its segments short of LaidGrow (at
+    // 0.735, or a frame's growth under it), so "laid" cannot mean LaidGrow itself; 0.7 sits well clear
+    // of a broken segment's BareGrow and of the opening walk's end.
+    static constexpr float LooksLaidGrow = 0.7f;
 
     // Writes the same "_Grow" to both renderers.
     void SetGrow(float value) const;

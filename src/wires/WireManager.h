@@ -44,4 +44,8 @@ public:
     static constexpr float RepairGrowSpan = 0.15f;
 };
 
+// A segment the opening walk has laid must still count as laid when its tier changes.
+static_assert(WireData::BareGrow < WireData::LooksLaidGrow &&
+              WireData::LooksLaidGrow < WireData::BareGrow + WireManager::OpeningGrowSpan);
+
 }  // namespace Main::Scripts::GamePlay::WireSystem

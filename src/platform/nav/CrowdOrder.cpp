@@ -64,6 +64,14 @@ template <class To, class From> void CopyState(To& to, const From& from) {
     to.targetReplanTime = from.targetReplanTime;
 }
 
+// CopyState and SavedAgent name, field by field, every member of Detour's private agent record except
+// active, corridor and boundary (Arrange rebuilds those), as recastnavigation 1.5.1 (Debian's
+// 2021-02-15 snapshot) lays it out: 624 bytes on x86_64 and on arm64 alike. A Detour that adds a member
+// would compile, and every agent that changed slot would silently lose that member's state. So an
+// upgrade of the library stops here: revisit the copy against the new dtCrowdAgent, then the number.
+// (The size misses only a change that keeps it, such as a member that fills padding.)
+static_assert(sizeof(dtCrowdAgent) == 624, "Detour's dtCrowdAgent changed: revisit CopyState and SavedAgent");
+
 }  // namespace
 
 void CrowdOrder::Reset(int maxAgents) {
