@@ -9,7 +9,7 @@ namespace {
 
 using fw::Camera;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
+void ExpectPointNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -34,7 +34,7 @@ protected:
 TEST_F(CameraProjection, APointAheadOnTheAxisMapsToTheScreenCentreAtItsDistance) {
     const Camera& camera = MakeCamera();
     const glm::vec3 ahead = camera.transform().position() + camera.transform().forward() * 7.0f;
-    ExpectNear(camera.WorldToScreenPoint(ahead), {270.0f, 480.0f, 7.0f}, 1e-3f);
+    ExpectPointNear(camera.WorldToScreenPoint(ahead), {270.0f, 480.0f, 7.0f}, 1e-3f);
 }
 
 TEST_F(CameraProjection, APointBehindHasNegativeDepth) {
@@ -72,13 +72,13 @@ TEST_F(CameraProjection, ScreenPointsAndRaysInvertTheProjection) {
     const Camera& camera = MakeCamera();
     const glm::vec3 world(2.0f, 0.0f, 6.0f);
     const glm::vec3 screen = camera.WorldToScreenPoint(world);
-    ExpectNear(camera.ScreenToWorldPoint(screen), world, 1e-3f);
+    ExpectPointNear(camera.ScreenToWorldPoint(screen), world, 1e-3f);
 
     const fw::Ray ray = camera.ScreenPointToRay({screen.x, screen.y});
     EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
     EXPECT_NEAR(camera.WorldToScreenPoint(ray.origin).z, camera.nearClipPlane, 1e-4f);
     const float along = glm::dot(world - ray.origin, ray.direction);
-    ExpectNear(ray.GetPoint(along), world, 1e-3f);
+    ExpectPointNear(ray.GetPoint(along), world, 1e-3f);
 }
 
 TEST_F(CameraProjection, MainIsTheTaggedOneAndTheDeepestDraws) {
