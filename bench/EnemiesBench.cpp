@@ -10,7 +10,6 @@
 // followed by the set-up time, the level, what the crowd did (enemies living and chasing at the end,
 // shots, enemies spawned here in all), agents and live objects at the end.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -87,21 +86,15 @@ int main() {
 
     // The use ends inside the frame of its last shot, which is the last one timed.
     fw::bench::ShotCounter shots(*gun.turret);
-    fw::bench::FrameTimes times;
-    double total = 0.0;
-    while (gun.OnUsage()) {
-        fw::bench::HoldFire(level);
-        const Clock::time_point start = Clock::now();
-        Refill(waves, count);
-        fw::Engine::RunFrame(fw::Time::FrameMicros60);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        times.sorted.push_back(ms);
-        total += ms;
-        shots.Note();
-    }
+    const fw::bench::FrameTimes times = fw::bench::TimeFramesWhile(
+        [&] {
+            shots.Note();
+            if (!gun.OnUsage()) return false;
+            fw::bench::HoldFire(level);
+            return true;
+        },
+        [&](int32_t) { Refill(waves, count); });
     const auto frames = static_cast<int32_t>(times.sorted.size());
-    times.mean = total / double(frames);
-    std::sort(times.sorted.begin(), times.sorted.end());
     int32_t living = 0;
     int32_t chasing = 0;
     for (const EnemyController* enemy : level.scene->FindObjectsOfType<EnemyController>()) {

@@ -44,14 +44,14 @@ struct FrameTimes {
     double Max() const { return sorted.back(); }
 };
 
-// Runs `count` frames of 1/60 s, calling `beforeFrame(i)` before frame i, inside its timing.
-template <class F>
-FrameTimes TimeFrames(int32_t count, F beforeFrame) {
+// Runs frames of 1/60 s while `keepGoing()` holds (asked before each, outside its timing), calling
+// `beforeFrame(i)` before frame i, inside its timing.
+template <class K, class F>
+FrameTimes TimeFramesWhile(K keepGoing, F beforeFrame) {
     using Clock = std::chrono::steady_clock;
     FrameTimes times;
-    times.sorted.reserve(size_t(count));
     double total = 0.0;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; keepGoing(); ++i) {
         const Clock::time_point start = Clock::now();
         beforeFrame(i);
         Engine::RunFrame(Time::FrameMicros60);
@@ -60,8 +60,15 @@ FrameTimes TimeFrames(int32_t count, F beforeFrame) {
         total += ms;
     }
     std::sort(times.sorted.begin(), times.sorted.end());
-    times.mean = count > 0 ? total / double(count) : 0.0;
+    times.mean = times.sorted.empty() ? 0.0 : total / double(times.sorted.size());
     return times;
+}
+
+// Runs `count` frames of 1/60 s, calling `beforeFrame(i)` before frame i, inside its timing.
+template <class F>
+FrameTimes TimeFrames(int32_t count, F beforeFrame) {
+    int32_t left = count;
+    return TimeFramesWhile([&left] { return left-- > 0; }, beforeFrame);
 }
 
 // The shipped scene `name` from a clean engine, seed 1 and a store in memory that holds only `stored`

@@ -7,8 +7,6 @@
 //   fencewright-turret frames=.. mean_ms=.. p50_ms=.. p99_ms=.. max_ms=.. rss_mb=.. level=.. layout=..
 //   wave=.. scale=.. shots=.. enemies_at_start=.. enemies_at_end=.. turret_wave=.. loose_items=..
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -76,18 +74,18 @@ int main() {
     int32_t turretWave = 0;
     fw::bench::ShotCounter shots(*gun.turret);
     // Only the frame itself is timed: the counting between frames walks the scene.
-    using Clock = std::chrono::steady_clock;
-    fw::bench::FrameTimes times;
-    for (int32_t i = 0; i < TimedFrames; ++i) {
-        fw::bench::HoldFire(level);
-        const Clock::time_point start = Clock::now();
-        fw::Engine::RunFrame(fw::Time::FrameMicros60);
-        times.sorted.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        shots.Note();
-        turretWave += noteEnemies();
-    }
-    for (double ms : times.sorted) times.mean += ms / double(TimedFrames);
-    std::sort(times.sorted.begin(), times.sorted.end());
+    int32_t played = 0;
+    const fw::bench::FrameTimes times = fw::bench::TimeFramesWhile(
+        [&] {
+            if (played > 0) {
+                shots.Note();
+                turretWave += noteEnemies();
+            }
+            if (played++ == TimedFrames) return false;
+            fw::bench::HoldFire(level);
+            return true;
+        },
+        [](int32_t) {});
 
     fmt::print("fencewright-turret frames={} mean_ms={:.3f} p50_ms={:.3f} p99_ms={:.3f} max_ms={:.3f} rss_mb={:.1f} "
                "level={} layout={} wave={} scale={:.2f} shots={} enemies_at_start={} enemies_at_end={} turret_wave={} "

@@ -19,19 +19,19 @@ void CapacityUpgrade::Start() { ValidateContent(); }
 void CapacityUpgrade::ValidateContent() {
     if (!data) return;
     UpgradePad::ShowContent(contentText.Get(), levelText.Get(), moneyText.Get(), "CAPACITY", data->level,
-                            LevelDifficulty::Scaled(data->upgradeMoney), data->isUpgradable);
+                            Price(), data->isUpgradable);
 }
 
+int32_t CapacityUpgrade::Price() const { return data ? LevelDifficulty::Scaled(data->upgradeMoney) : 0; }
+
 void CapacityUpgrade::OnTriggerEnter(fw::Collider& other) {
-    if (!data ||
-        !UpgradePad::ShouldStart(other, _canUpgrade, data->isUpgradable, LevelDifficulty::Scaled(data->upgradeMoney)))
-        return;
+    if (!data || !UpgradePad::ShouldStart(other, _canUpgrade, data->isUpgradable, Price())) return;
     _canUpgrade = false;
     StartRoutine(StartAction());
 }
 
 fw::Routine CapacityUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), LevelDifficulty::Scaled(data->upgradeMoney), vfx);
+    co_await UpgradePad::PayInstalments(&transform(), Price(), vfx);
     Upgrade();
     _canUpgrade = true;
     if (data && !data->isUpgradable) UpgradePad::SinkVfx(vfx.Get());

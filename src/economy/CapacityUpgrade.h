@@ -43,6 +43,8 @@ public:
 
 private:
     fw::Routine StartAction();
+    // What the next capacity level costs at the level being played.
+    int32_t Price() const;
     void Upgrade();
 
     bool _canUpgrade = true;

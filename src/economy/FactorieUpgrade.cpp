@@ -21,20 +21,20 @@ void FactorieUpgrade::ValidateContent() {
     const FactorieData* record = factorie ? factorie->Data() : nullptr;
     if (!record) return;
     UpgradePad::ShowContent(contentText.Get(), levelText.Get(), moneyText.Get(), "UPGRADE", record->level,
-                            LevelDifficulty::Scaled(record->upgradeMoney), record->isUpgradable);
+                            Price(*record), record->isUpgradable);
 }
+
+int32_t FactorieUpgrade::Price(const FactorieData& record) { return LevelDifficulty::Scaled(record.upgradeMoney); }
 
 void FactorieUpgrade::OnTriggerEnter(fw::Collider& other) {
     const FactorieData* record = factorie ? factorie->Data() : nullptr;
-    if (!record || !UpgradePad::ShouldStart(other, _canUpgrade, record->isUpgradable,
-                                            LevelDifficulty::Scaled(record->upgradeMoney)))
-        return;
+    if (!record || !UpgradePad::ShouldStart(other, _canUpgrade, record->isUpgradable, Price(*record))) return;
     _canUpgrade = false;
     StartRoutine(StartAction());
 }
 
 fw::Routine FactorieUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), LevelDifficulty::Scaled(factorie->Data()->upgradeMoney), vfx);
+    co_await UpgradePad::PayInstalments(&transform(), Price(*factorie->Data()), vfx);
     if (factorie) factorie->Upgrade();
     _canUpgrade = true;
     const FactorieData* record = factorie ? factorie->Data() : nullptr;

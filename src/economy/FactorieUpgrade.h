@@ -2,12 +2,15 @@
 // A factory's upgrade pad: walked onto with enough money, it takes the factory's price in four
 // instalments and raises the factory one level, which moves the whole game to the next tier.
 
+#include <cstdint>
+
 #include "platform/event/Subscriptions.h"
 #include "resources/FactorieUpgradeLabels.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/routine/Routine.h"
 
 class Factorie;
+class FactorieData;
 
 namespace fw {
 class ParticleSystem;
@@ -43,6 +46,8 @@ public:
 
 private:
     fw::Routine StartAction();
+    // What the record's level costs at the level being played.
+    static int32_t Price(const FactorieData& record);
 
     bool _canUpgrade = true;
 };

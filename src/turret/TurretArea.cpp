@@ -37,13 +37,15 @@ void TurretArea::Start() { ValidateContent(); }
 void TurretArea::ValidateContent() {
     const MoneyManager* wallet = MoneyManager::Instance();
     if (moneyText && wallet)
-        moneyText->text = fmt::format("${0}", LevelDifficulty::Scaled(wallet->TurretUnlockAmount()));
+        moneyText->text = fmt::format("${0}", Price(*wallet));
 }
+
+int32_t TurretArea::Price(const MoneyManager& wallet) { return LevelDifficulty::Scaled(wallet.TurretUnlockAmount()); }
 
 void TurretArea::OnTriggerEnter(fw::Collider& other) {
     if (!other.GetComponent<PlayerController>()) return;
     MoneyManager* wallet = MoneyManager::Instance();
-    if (!wallet || !wallet->HasEnoughBudget(static_cast<float>(LevelDifficulty::Scaled(wallet->TurretUnlockAmount())))) return;
+    if (!wallet || !wallet->HasEnoughBudget(static_cast<float>(Price(*wallet)))) return;
     // Without its volume the pad hears nobody again: the turret is bought once.
     if (fw::Collider* volume = GetComponent<fw::Collider>()) fw::Destroy(volume);
     _purchase = StartRoutine(StartAction());
@@ -53,7 +55,7 @@ fw::Routine TurretArea::StartAction() {
     // The upgrade pads' payment, with the money flying from the marker rather than the pad.
     const MoneyManager* wallet = MoneyManager::Instance();
     const fw::Ref<fw::Transform> from = startArea ? startArea : fw::Ref<fw::Transform>(&transform());
-    co_await UpgradePad::PayInstalments(from, wallet ? LevelDifficulty::Scaled(wallet->TurretUnlockAmount()) : 0, vfx);
+    co_await UpgradePad::PayInstalments(from, wallet ? Price(*wallet) : 0, vfx);
     Upgrade();
     UpgradePad::SinkVfx(vfx.Get());
 }

@@ -13,6 +13,7 @@
 #include "platform/object/TypeRegistry.h"
 #include "platform/routine/Routine.h"
 
+class MoneyManager;
 class TurretController;
 
 namespace fw {
@@ -60,6 +61,8 @@ public:
 
 private:
     fw::Routine StartAction();
+    // What the turret costs at the level being played.
+    static int32_t Price(const MoneyManager& wallet);
 
     fw::Subscriptions _subscriptions;
     fw::RoutineHandle _purchase;

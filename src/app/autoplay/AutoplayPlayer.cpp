@@ -172,9 +172,9 @@ void AutoplayPlayer::Aim() {
     fw::ScriptedInput::MoveTo(PressPoint() + offset * DragPixels);
 }
 
-// Whether a repair walk from one end to the other would touch what the player keeps off.
-bool AutoplayPlayer::WalkGoesOffLimits(const std::pair<glm::vec3, glm::vec3>& walk) const {
-    const std::vector<std::pair<glm::vec3, float>> squares = OffLimitSquares();
+// Whether a repair walk from one end to the other would touch one of the squares.
+bool AutoplayPlayer::WalkGoesOffLimits(const std::pair<glm::vec3, glm::vec3>& walk,
+                                       const std::vector<std::pair<glm::vec3, float>>& squares) {
     const glm::vec2 from(walk.first.x, walk.first.z), to(walk.second.x, walk.second.z);
     for (int step = 0; step <= WalkSamples; ++step)
         if (OffLimitsAt(glm::mix(from, to, float(step) / float(WalkSamples)), squares)) return true;
@@ -243,9 +243,10 @@ void AutoplayPlayer::Choose() {
     // is coming through it. The walk takes the player along the wire whatever lies beside it, so a
     // segment whose walk would cross what the player keeps off is left as it is.
     if (Repairs() && s.spoolsCarried > 0) {
+        const std::vector<std::pair<glm::vec3, float>> offLimits = OffLimitSquares();
         std::vector<glm::vec3> quiet;
         for (size_t i = 0; i < s.brokenFences.size(); ++i)
-            if (QuietAround(s.brokenFences[i]) && !WalkGoesOffLimits(s.repairWalks[i]))
+            if (QuietAround(s.brokenFences[i]) && !WalkGoesOffLimits(s.repairWalks[i], offLimits))
                 quiet.push_back(s.brokenFences[i]);
         if (const auto fence = Nearest(quiet, at)) return set(Goal::Repair, *fence);
     }
@@ -443,12 +444,13 @@ bool AutoplayPlayer::OffLimitsAt(glm::vec2 at, const std::vector<std::pair<glm::
 }
 
 glm::vec2 AutoplayPlayer::OffLimits(glm::vec2 direction) const {
-    std::vector<std::pair<glm::vec3, float>> squares = OffLimitSquares();
+    const std::vector<std::pair<glm::vec3, float>> offLimits = OffLimitSquares();
+    std::vector<std::pair<glm::vec3, float>> squares = offLimits;
     // Walking into a broken segment with a spool on the back starts its repair walk: one whose walk
     // would cross what the player keeps off is kept off too.
     if (_sight.spoolsCarried > 0)
         for (size_t i = 0; i < _sight.brokenFences.size(); ++i)
-            if (WalkGoesOffLimits(_sight.repairWalks[i]))
+            if (WalkGoesOffLimits(_sight.repairWalks[i], offLimits))
                 squares.emplace_back(_sight.brokenFences[i], SegmentHalfWidth);
     const glm::vec2 at(_sight.player.x, _sight.player.z);
     auto touches = [&](glm::vec2 step) { return OffLimitsAt(step, squares); };

@@ -68,7 +68,8 @@ private:
     std::vector<std::pair<glm::vec3, float>> OffLimitSquares() const;
     static bool OffLimitsAt(glm::vec2 at, const std::vector<std::pair<glm::vec3, float>>& squares);
     glm::vec2 OffLimits(glm::vec2 direction) const;
-    bool WalkGoesOffLimits(const std::pair<glm::vec3, glm::vec3>& walk) const;
+    static bool WalkGoesOffLimits(const std::pair<glm::vec3, glm::vec3>& walk,
+                                  const std::vector<std::pair<glm::vec3, float>>& squares);
     void Lift();
     int Carried() const;
     void Note(const AutoplaySight& before);

@@ -215,10 +215,11 @@ AutoplaySight AutoplaySight::Of(const fw::Scene& scene) {
     }
     if (TurretArea* pad = scene.FindObjectOfType<TurretArea>()) {
         sight.turretPadPlace = pad->transform().position();
-        const std::optional<int> price = Price(pad->moneyText);
+        const PadSight forSale = Pad(pad->transform(), pad->moneyText);
+        const std::optional<int> price = forSale.price;
         if (price) {
-            sight.turretPad = Pad(pad->transform(), pad->moneyText);
-            sight.obstacles.emplace_back(sight.turretPad->position, PadReach);
+            sight.turretPad = forSale;
+            sight.obstacles.emplace_back(forSale.position, PadReach);
         }
         // The gun stands ready once its price is gone, its ring shows and it has shots to fire.
         TurretController* gun = pad->turretController.Get();

@@ -137,14 +137,16 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
 void Transform::SetForward(const glm::vec3& direction) { SetRotation(LookRotation(direction)); }
 
-glm::mat4 Transform::LocalMatrix() const {
-    // Translation × rotation × scale, written out: the rotation's columns scaled, the position beside
-    // them. Every hierarchy query walks this up to the root, and two full matrix products per level
-    // would only multiply by the ones and zeros of the translation and scale matrices.
-    const glm::mat3 rotation = glm::mat3_cast(localRotation);
-    return glm::mat4(glm::vec4(rotation[0] * localScale.x, 0.0f), glm::vec4(rotation[1] * localScale.y, 0.0f),
-                     glm::vec4(rotation[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
+glm::mat4 Transform::LocalMatrixOf(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    // Written out: the rotation's columns scaled, the position beside them. Every hierarchy query walks
+    // this up to the root, and two full matrix products per level would only multiply by the ones and
+    // zeros of the translation and scale matrices.
+    const glm::mat3 turn = glm::mat3_cast(rotation);
+    return glm::mat4(glm::vec4(turn[0] * scale.x, 0.0f), glm::vec4(turn[1] * scale.y, 0.0f),
+                     glm::vec4(turn[2] * scale.z, 0.0f), glm::vec4(position, 1.0f));
 }
+
+glm::mat4 Transform::LocalMatrix() const { return LocalMatrixOf(localPosition, localRotation, localScale); }
 
 glm::mat4 Transform::localToWorldMatrix() const {
     const glm::mat4 local = LocalMatrix();

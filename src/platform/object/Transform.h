@@ -73,6 +73,10 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
     glm::vec3 InverseTransformVector(const glm::vec3& vector) const;
 
+    // Translation × rotation × scale of a local pose: what a transform's local matrix is, for one that
+    // works out a pose without writing it.
+    static glm::mat4 LocalMatrixOf(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
+
 private:
     friend class GameObject;
     Transform() = default;

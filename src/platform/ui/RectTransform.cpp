@@ -99,10 +99,7 @@ glm::mat4 RectTransform::localToWorldMatrix() const {
     // The same product, level by level, as Transform::localToWorldMatrix() gives once the layout is
     // written, so a query and a read of the Transform after ApplyLayout() agree to the last bit.
     const Layout layout = ComputeLayout();
-    const glm::mat3 rotation = glm::mat3_cast(layout.localRotation);
-    const glm::mat4 local(glm::vec4(rotation[0] * layout.localScale.x, 0.0f),
-                          glm::vec4(rotation[1] * layout.localScale.y, 0.0f),
-                          glm::vec4(rotation[2] * layout.localScale.z, 0.0f), glm::vec4(layout.localPosition, 1.0f));
+    const glm::mat4 local = Transform::LocalMatrixOf(layout.localPosition, layout.localRotation, layout.localScale);
     const Transform* parent = transform().parent();
     if (!parent) return local;
     const RectTransform* above = parentRect();
