@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/LevelManager.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 FW_REGISTER_COMPONENT(LevelDifficulty)
 
@@ -18,7 +17,7 @@ float LevelDifficulty::ScaleAt(int32_t level) const {
 
 float LevelDifficulty::Scale() {
     const LevelDifficulty* difficulty = Instance();
-    return difficulty ? difficulty->ScaleAt(fw::PlayerPrefs::GetInt(LevelManager::LevelTextKey, 1)) : 1.0f;
+    return difficulty ? difficulty->ScaleAt(LevelManager::StoredLevelNumber()) : 1.0f;
 }
 
 int32_t LevelDifficulty::Scaled(int32_t amount) {

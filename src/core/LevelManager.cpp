@@ -1,5 +1,8 @@
 #include "core/LevelManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/log/Log.h"
 #include "platform/object/Methods.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -11,7 +14,22 @@ FW_REGISTER_METHOD(LevelManager, ResetLevel)
 
 void LevelManager::Awake() {
     if (!fw::PlayerPrefs::HasKey(LevelKey)) fw::PlayerPrefs::SetInt(LevelKey, 0);
+    MendLevelNumber();
     LoadLevelAtIndex(fw::PlayerPrefs::GetInt(LevelKey));
+}
+
+void LevelManager::MendLevelNumber() {
+    if (!fw::PlayerPrefs::HasKey(LevelTextKey)) return;
+    const int32_t stored = fw::PlayerPrefs::GetInt(LevelTextKey, 1);
+    const int32_t mended = StoredLevelNumber();
+    if (stored == mended) return;
+    fw::Log::Warning("LevelManager: the stored level number {} is outside 1 ... {}; the game goes on at level {}",
+                     stored, MaxLevelNumber, mended);
+    fw::PlayerPrefs::SetInt(LevelTextKey, mended);
+}
+
+int32_t LevelManager::StoredLevelNumber() {
+    return std::clamp(fw::PlayerPrefs::GetInt(LevelTextKey, 1), 1, MaxLevelNumber);
 }
 
 void LevelManager::LoadLevelAtIndex(int32_t index) {
@@ -36,15 +54,23 @@ void LevelManager::LoadLevelAtIndex(int32_t index) {
     if (levels[size_t(pick)]) levels[size_t(pick)]->SetActive(true);
 }
 
+// Both keys in one transaction: a crash between them would show the next layout under the old number for
+// good. The layout index only needs to move on (past the last layout the next load picks one at random),
+// so at the top of its range it stays instead of overflowing.
 void LevelManager::LoadNextLevel() {
-    fw::PlayerPrefs::SetInt(LevelKey, fw::PlayerPrefs::GetInt(LevelKey, 0) + 1);
-    fw::PlayerPrefs::SetInt(LevelTextKey, fw::PlayerPrefs::GetInt(LevelTextKey, 1) + 1);
+    const int32_t index = fw::PlayerPrefs::GetInt(LevelKey, 0);
+    const int32_t next = index < std::numeric_limits<int32_t>::max() ? index + 1 : index;
+    const int32_t number = std::min(StoredLevelNumber() + 1, MaxLevelNumber);
+    fw::PlayerPrefs::Batch([next, number] {
+        fw::PlayerPrefs::SetInt(LevelKey, next);
+        fw::PlayerPrefs::SetInt(LevelTextKey, number);
+    });
     ReloadActiveScene();
 }
 
 void LevelManager::ResetLevel() { ReloadActiveScene(); }
 
-int32_t LevelManager::GetCurrentLevelIndex() const { return fw::PlayerPrefs::GetInt(LevelTextKey, 1); }
+int32_t LevelManager::GetCurrentLevelIndex() const { return StoredLevelNumber(); }
 
 void LevelManager::ReloadActiveScene() {
     if (fw::Scene* scene = fw::SceneManager::ActiveScene()) fw::SceneManager::LoadScene(scene->name());

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "core/LevelManager.h"
 
 FW_REGISTER_COMPONENT(UIManager)
 
@@ -57,7 +57,7 @@ void UIManager::ShowMainPanel() { SetActive(mainPanel, true); }
 void UIManager::HideMainPanel() { SetActive(mainPanel, false); }
 
 void UIManager::UpdateLevelText() {
-    if (fw::Text* text = levelText.Get()) text->text = std::to_string(fw::PlayerPrefs::GetInt("LEVELTEXT", 1));
+    if (fw::Text* text = levelText.Get()) text->text = std::to_string(LevelManager::StoredLevelNumber());
 }
 
 void UIManager::EnableInput() { SetActive(inputPanel, true); }

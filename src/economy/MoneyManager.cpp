@@ -10,6 +10,7 @@
 #include "core/StateManager.h"
 #include "core/VibrationManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
@@ -116,8 +117,14 @@ int32_t MoneyManager::TruncateBalance(float stored) {
     return static_cast<int32_t>(stored);
 }
 
+// A damaged stored balance is mended into 0 ... MaxBalance with a warning; UpdateMoney then writes it back.
 void MoneyManager::InitializeMoneySystem() {
-    UpdateMoney(static_cast<float>(TruncateBalance(fw::PlayerPrefs::GetFloat(MoneyKey, 0.0f))), false);
+    const float stored = fw::PlayerPrefs::GetFloat(MoneyKey, 0.0f);
+    const int32_t balance = std::clamp(TruncateBalance(stored), 0, MaxBalance);
+    if (float(balance) != std::trunc(stored))
+        fw::Log::Warning("MoneyManager: the stored balance {} is outside 0 ... {}; the game goes on with {}", stored,
+                         MaxBalance, balance);
+    UpdateMoney(static_cast<float>(balance), false);
 }
 
 fw::GameObject* MoneyManager::DeterminePrefab(bool status) const {

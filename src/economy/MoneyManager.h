@@ -68,6 +68,9 @@ public:
     // its nearest end; an infinity or a value that is not a number is no balance at all and reads as 0.
     // So a damaged store gives a defined balance.
     static int32_t TruncateBalance(float stored);
+    // The largest balance a float still counts in whole coins (2^24); a stored balance beyond it, or below
+    // 0 (payments never take the balance below 0), can only come from a damaged or edited store.
+    static constexpr int32_t MaxBalance = 1 << 24;
 
 private:
     void SetMoneyAmount(float value);

@@ -1,4 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
 
 #include "core/LevelManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -116,4 +124,82 @@ TEST_F(LevelProgression, ADamagedNegativeIndexStillShowsALayout) {
     Load();
     EXPECT_NE(ActiveLayout(), -1);
     EXPECT_GE(fw::PlayerPrefs::GetInt("LEVEL"), 0);
+}
+
+TEST_F(LevelProgression, ALevelNumberOutsideItsRangeIsMendedOnceAndTheCountStopsAtTheTop) {
+    const struct {
+        int32_t stored;
+        int32_t mended;
+    } cases[] = {{std::numeric_limits<int32_t>::max(), LevelManager::MaxLevelNumber}, {0, 1}, {-5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fw::PlayerPrefs::SetInt("LEVELTEXT", c.stored);
+        fw::LogCapture log;
+        Load();
+        EXPECT_EQ(fw::PlayerPrefs::GetInt("LEVELTEXT"), c.mended);
+        EXPECT_EQ(Manager().GetCurrentLevelIndex(), c.mended);
+        int warnings = 0;
+        for (const fw::LogLine& line : log.lines()) warnings += line.level == fw::LogLevel::Warning;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(log.Contains("stored level number " + std::to_string(c.stored)));
+    }
+    Manager().LoadNextLevel();  // the count was mended to 1 last: it moves on
+    Reload();
+    EXPECT_EQ(fw::PlayerPrefs::GetInt("LEVELTEXT"), 2);
+    fw::PlayerPrefs::SetInt("LEVELTEXT", LevelManager::MaxLevelNumber);
+    Manager().LoadNextLevel();
+    Reload();
+    EXPECT_EQ(fw::PlayerPrefs::GetInt("LEVELTEXT"), LevelManager::MaxLevelNumber);
+}
+
+namespace {
+
+// Registered on every SQLite connection the process opens afterwards, the game's store among them: a
+// trigger in the file calls it to kill the process in the middle of a write.
+void KillHere(sqlite3_context*, int, sqlite3_value**) { kill(getpid(), SIGKILL); }
+int RegisterKillHere(sqlite3* db, char**, const sqlite3_api_routines*) {
+    return sqlite3_create_function(db, "kill_here", 0, SQLITE_UTF8, nullptr, KillHere, nullptr, nullptr);
+}
+
+}  // namespace
+
+// A crash between the advance's two writes must not leave the next layout under the old level number.
+TEST_F(LevelProgression, AKillInsideTheLevelAdvanceKeepsBothKeysAsTheyWere) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fw-level-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path file = std::filesystem::path(pattern) / "prefs.sqlite";
+    {
+        fw::PreferenceStore store(file);
+        store.SetInt("LEVEL", 1);
+        store.SetInt("LEVELTEXT", 2);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER kill_on_level_number AFTER INSERT ON prefs "
+                               "WHEN NEW.key = 'LEVELTEXT' BEGIN SELECT kill_here(); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(RegisterKillHere));
+        fw::PlayerPrefs::Open(file);
+        if (!fw::SceneManager::LoadSceneNow("levels") || fw::PlayerPrefs::Store().IsInMemory()) _exit(1);
+        Manager().LoadNextLevel();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the advance was not killed, status " << status;
+
+    sqlite3* db = nullptr;  // without the function here, the store could not prepare its writes
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER kill_on_level_number", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    fw::PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("LEVEL"), 1);
+    EXPECT_EQ(store.GetInt("LEVELTEXT"), 2);
+    std::filesystem::remove_all(pattern);
 }

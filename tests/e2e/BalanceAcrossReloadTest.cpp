@@ -44,26 +44,32 @@ TEST_F(BalanceAcrossReload, AStoredBalanceStartsWholeAndWhatWasEarnedSurvivesARe
     EXPECT_EQ(wallet->moneyText->text, "17.0");
 }
 
+// A balance no play can reach (below 0, beyond what a float counts in whole coins) is mended with a warning.
 TEST_F(BalanceAcrossReload, ADamagedStoredBalanceStartsTheLevelWithADefinedOne) {
+    constexpr float Max = float(MoneyManager::MaxBalance);
     const struct {
         const char* what;
         std::function<void()> store;
         float expected;
+        bool warned;
     } cases[] = {
-        {"not a number", [] { fw::PlayerPrefs::SetFloat("MONEY", std::numeric_limits<float>::quiet_NaN()); }, 0.0f},
-        {"infinite", [] { fw::PlayerPrefs::SetFloat("MONEY", std::numeric_limits<float>::infinity()); }, 0.0f},
-        {"below the range", [] { fw::PlayerPrefs::SetFloat("MONEY", -5.0e9f); },
-         static_cast<float>(std::numeric_limits<int32_t>::min())},
-        {"beyond the range", [] { fw::PlayerPrefs::SetFloat("MONEY", 5.0e9f); },
-         static_cast<float>(std::numeric_limits<int32_t>::max())},
-        {"another type", [] { fw::PlayerPrefs::SetString("MONEY", "lots"); }, 0.0f},
+        {"not a number", [] { fw::PlayerPrefs::SetFloat("MONEY", std::numeric_limits<float>::quiet_NaN()); }, 0.0f,
+         true},
+        {"infinite", [] { fw::PlayerPrefs::SetFloat("MONEY", std::numeric_limits<float>::infinity()); }, 0.0f, true},
+        {"below the range", [] { fw::PlayerPrefs::SetFloat("MONEY", -1.0e30f); }, 0.0f, true},
+        {"a debt", [] { fw::PlayerPrefs::SetFloat("MONEY", -12.7f); }, 0.0f, true},
+        {"beyond the range", [] { fw::PlayerPrefs::SetFloat("MONEY", 5.0e9f); }, Max, true},
+        {"the most there is", [] { fw::PlayerPrefs::SetFloat("MONEY", Max); }, Max, false},
+        {"another type", [] { fw::PlayerPrefs::SetString("MONEY", "lots"); }, 0.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fw::PlayerPrefs::DeleteAll();
         c.store();
+        fw::LogCapture log;
         LoadGame();
         EXPECT_FLOAT_EQ(wallet->CurrentMoney(), c.expected);
+        EXPECT_EQ(log.Contains("the stored balance"), c.warned);
         // Whatever was read, the store now holds the balance the level plays with.
         EXPECT_FLOAT_EQ(fw::PlayerPrefs::GetFloat("MONEY", -1.0f), c.expected);
         EXPECT_FALSE(std::isnan(fw::PlayerPrefs::GetFloat("MONEY", 0.0f)));

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -107,6 +108,22 @@ int QueryText(sqlite3* db, const char* sql, std::string& text) {
     }
     sqlite3_finalize(statement);
     return rc;
+}
+
+// The stored integer at its full width, saturated into an int32_t; `mended` says whether it had to be.
+int32_t NarrowInt(sqlite3_int64 stored, bool& mended) {
+    const auto narrowed = static_cast<int32_t>(std::clamp<sqlite3_int64>(
+        stored, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    mended = narrowed != stored;
+    return narrowed;
+}
+
+// The stored double saturated into a float; infinities and NaN pass as they are.
+float NarrowFloat(double stored, bool& mended) {
+    constexpr double Largest = std::numeric_limits<float>::max();
+    const double narrowed = std::isfinite(stored) ? std::clamp(stored, -Largest, Largest) : stored;
+    mended = narrowed != stored;
+    return static_cast<float>(narrowed);
 }
 
 // A null data pointer would bind SQL NULL, which is not the empty text an empty string_view means.
@@ -307,21 +324,37 @@ void PreferenceStore::Write(Query query, const Bind& bind) {
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
     int32_t result = defaultValue;
-    Read(Query::Get, key, [&result](sqlite3_stmt* statement) {
-        if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) result = sqlite3_column_int(statement, 0);
+    Read(Query::Get, key, [&](sqlite3_stmt* statement) {
+        if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return;
+        const sqlite3_int64 stored = sqlite3_column_int64(statement, 0);
+        bool mended = false;
+        result = NarrowInt(stored, mended);
+        if (mended) ReportMended(key, std::to_string(stored), std::to_string(result));
     });
     return result;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     float result = defaultValue;
-    Read(Query::Get, key, [&result](sqlite3_stmt* statement) {
+    Read(Query::Get, key, [&](sqlite3_stmt* statement) {
         const int type = sqlite3_column_type(statement, 0);
-        if (type == SQLITE_FLOAT) result = static_cast<float>(sqlite3_column_double(statement, 0));
+        if (type == SQLITE_FLOAT) {
+            const double stored = sqlite3_column_double(statement, 0);
+            bool mended = false;
+            result = NarrowFloat(stored, mended);
+            if (mended) ReportMended(key, fmt::format("{}", stored), fmt::format("{}", result));
+        }
         // SQLite stores a NaN as NULL, and nothing else we write is NULL.
         if (type == SQLITE_NULL) result = std::numeric_limits<float>::quiet_NaN();
     });
     return result;
+}
+
+void PreferenceStore::ReportMended(std::string_view key, std::string_view stored, std::string_view read) const {
+    if (std::find(_mendedKeys.begin(), _mendedKeys.end(), key) != _mendedKeys.end()) return;
+    _mendedKeys.emplace_back(key);
+    Log::Warning("preferences: '{}' holds {}, more than the game keeps there; reading it as {}", key, stored,
+                 read);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -374,11 +407,13 @@ std::vector<PreferenceEntry> PreferenceStore::Entries() const {
     sqlite3_stmt* rows = nullptr;
     if (sqlite3_prepare_v2(_db, "SELECT key, value FROM prefs ORDER BY key", -1, &rows, nullptr) == SQLITE_OK) {
         while (sqlite3_step(rows) == SQLITE_ROW) {
+            bool mended = false;
             const auto* key = static_cast<const char*>(sqlite3_column_blob(rows, 0));
             PreferenceEntry entry{std::string(key ? key : "", size_t(sqlite3_column_bytes(rows, 0))), 0};
             switch (sqlite3_column_type(rows, 1)) {
-            case SQLITE_INTEGER: entry.value = int32_t(sqlite3_column_int(rows, 1)); break;
-            case SQLITE_FLOAT: entry.value = float(sqlite3_column_double(rows, 1)); break;
+            // Narrowed as the getters narrow, so a replay starts from the values the recording read.
+            case SQLITE_INTEGER: entry.value = NarrowInt(sqlite3_column_int64(rows, 1), mended); break;
+            case SQLITE_FLOAT: entry.value = NarrowFloat(sqlite3_column_double(rows, 1), mended); break;
             default: {
                 const auto* text = static_cast<const char*>(sqlite3_column_blob(rows, 1));
                 entry.value = std::string(text ? text : "", size_t(sqlite3_column_bytes(rows, 1)));
@@ -393,6 +428,29 @@ std::vector<PreferenceEntry> PreferenceStore::Entries() const {
 
 void PreferenceStore::DeleteAll() {
     Write(Query::DeleteAll, [](sqlite3_stmt*) { return SQLITE_OK; });
+}
+
+// A store that cannot begin a transaction (none could be opened, or a batch is already open) takes the
+// writes one by one. A write or the commit failing moves the store to memory with the batch's writes
+// (the copy reads through the open transaction) while the file rolls back as it closes: reads stay
+// consistent, and the file keeps its state from before the batch.
+void PreferenceStore::Batch(const std::function<void()>& writes) {
+    sqlite3* const db = _db;
+    const bool began =
+        db && _batchDepth == 0 && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ++_batchDepth;
+    writes();
+    --_batchDepth;
+    if (!began || _db != db) return;
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    const std::string why = sqlite3_errmsg(db);
+    if (!_inMemory) {
+        MoveToMemory(why);
+        return;
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (std::exchange(_writeFailureReported, true)) return;
+    Log::Warning("preferences: cannot write even in memory ({}); changes are dropped", why);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -453,6 +511,9 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 }
 void PlayerPrefs::DeleteAll() {
     Store().DeleteAll();
+}
+void PlayerPrefs::Batch(const std::function<void()>& writes) {
+    Store().Batch(writes);
 }
 
 }  // namespace fw

@@ -7,7 +7,12 @@
 //
 // Each key holds one value of one type. Setting a key replaces its value and its type; reading it as
 // another type gives the default, as if the key were absent (HasKey still says it is there). Keys are
-// any bytes, compared exactly (case-sensitive).
+// any bytes, compared exactly (case-sensitive). A stored number is read at the width it was stored
+// with: one beyond what an int32_t or a float holds (another program's write, a damaged file) reads as
+// the nearest value that fits, with one warning for the key.
+//
+// Batch groups writes that only make sense together into one transaction: a crash in the middle
+// keeps either all of them or none.
 //
 // Nothing here stops play: a file that is itself a damaged store is set aside as "<file>.damaged-<n>"
 // with a warning and a fresh store takes its place. A path that cannot be opened (a folder, a device, a
@@ -57,6 +62,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Runs `writes` (calls of the setters above) as one transaction. Batches nest: the outermost commits.
+    void Batch(const std::function<void()>& writes);
 
     // The file asked for, even when the store had to fall back to memory.
     const std::filesystem::path& path() const { return _path; }
@@ -84,6 +91,7 @@ private:
     int Run(Query query, const Bind& bind, const Row* row) const;
     void Read(Query query, std::string_view key, const Row& row) const;
     void Write(Query query, const Bind& bind);
+    void ReportMended(std::string_view key, std::string_view stored, std::string_view read) const;
 
     std::filesystem::path _path;
     sqlite3* _db = nullptr;
@@ -91,6 +99,8 @@ private:
     bool _inMemory = false;
     mutable bool _readFailureReported = false;
     bool _writeFailureReported = false;
+    mutable std::vector<std::string> _mendedKeys;  // each warned about once
+    int32_t _batchDepth = 0;
 };
 
 class PlayerPrefs {
@@ -111,6 +121,7 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    static void Batch(const std::function<void()>& writes);
 };
 
 }  // namespace fw

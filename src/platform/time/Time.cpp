@@ -46,7 +46,8 @@ bool Time::inFixedTimeStep() { return clock().inFixed; }
 
 int64_t Time::ToMicros(float seconds) {
     if (!(seconds > 0.0f)) return 0;  // also NaN
-    return std::llround(double(seconds) * MicrosPerSecond);
+    constexpr double LongestSeconds = double(MaxWaitMicros) / double(MicrosPerSecond);
+    return std::llround(std::min(double(seconds), LongestSeconds) * double(MicrosPerSecond));
 }
 
 void Time::BeginFrame(int64_t frameMicros) {

@@ -27,6 +27,10 @@ public:
     static void SetTimeScale(float scale);
     static bool inFixedTimeStep();
 
+    // Every wait, delay and duration goes through here. A span from a file can be any float: it is held
+    // to MaxWaitMicros, which added to any clock of a run stays far inside int64_t and rounds the same on
+    // every processor (an llround beyond the range does not).
+    static constexpr int64_t MaxWaitMicros = 1'000'000'000 * MicrosPerSecond;  // about 31 years
     static int64_t ToMicros(float seconds);
 
     // Driven by the engine's frame loop only.

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -219,6 +220,56 @@ TEST_F(PreferenceStoreTest, AWriteIsKeptEvenWhenTheGameDiesRightAfterIt) {
     PreferenceStore store(file);
     EXPECT_EQ(store.GetInt("LEVEL"), 4);
     EXPECT_EQ(store.GetString("tutorialKey_1"), "DONE");
+}
+
+// Another program (or a damaged file) can store any 64-bit integer or double under a key the game reads.
+TEST_F(PreferenceStoreTest, NumbersBeyondTheGamesTypesReadAsTheNearestValueWithOneWarningAKey) {
+    { PreferenceStore created(file); }
+    {
+        RawConnection other(file);
+        other.Exec("INSERT INTO prefs VALUES ('LEVEL', 1099511627778), ('low', -1099511627776), "
+                   "('MONEY', 1e300), ('debt', -1e300), ('fits', 2147483647)");
+    }
+    fw::LogCapture capture;
+    PreferenceStore store(file);
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(store.GetInt("LEVEL"), std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(store.GetInt("low"), std::numeric_limits<int32_t>::min());
+        EXPECT_EQ(store.GetFloat("MONEY"), std::numeric_limits<float>::max());
+        EXPECT_EQ(store.GetFloat("debt"), -std::numeric_limits<float>::max());
+        EXPECT_EQ(store.GetInt("fits"), std::numeric_limits<int32_t>::max());
+    }
+    ASSERT_EQ(capture.lines().size(), 4u);
+    for (const char* key : {"'LEVEL' holds 1099511627778", "'low'", "'MONEY'", "'debt'"})
+        EXPECT_TRUE(capture.Contains(key)) << key;
+    const auto entries = store.Entries();  // what a replay starts from reads the same
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(std::get<int32_t>(entries[0].value), std::numeric_limits<int32_t>::max());  // "LEVEL"
+}
+
+// The child process dies inside the batch, between its two writes, as a crash would.
+TEST_F(PreferenceStoreTest, ABatchIsKeptWholeOrNotAtAll) {
+    for (const bool dies : {true, false}) {
+        SCOPED_TRACE(dies ? "killed inside the batch" : "the batch ends");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = new PreferenceStore(file);
+            store->Batch([&] {
+                store->SetInt("LEVEL", store->GetInt("LEVEL") + 1);
+                if (dies) kill(getpid(), SIGKILL);
+                store->SetInt("LEVELTEXT", store->GetInt("LEVELTEXT") + 1);
+            });
+            _exit(store->IsInMemory() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(WIFSIGNALED(status), dies);
+
+        PreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("LEVEL"), dies ? 0 : 1);
+        EXPECT_EQ(store.GetInt("LEVELTEXT"), dies ? 0 : 1);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

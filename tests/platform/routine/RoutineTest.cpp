@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,6 +130,10 @@ TEST_F(RoutineTest, AWaitBegunInUpdateResumesInTheRoutinesStageOfTheFrameItIsDue
         {"real time ignores the scale", Await::WaitRealtime, 0.5f, 0.5f, 30},
         {"scaled time stands still at scale 0", Await::Wait, 0.1f, 0.0f, -1},
         {"real time runs at scale 0", Await::WaitRealtime, 0.1f, 0.0f, 6},
+        // A level file may give any float; the wait is held to the longest one, on every processor.
+        {"a wait beyond the clock's range waits", Await::Wait, 1e38f, 1.0f, -1},
+        {"an infinite wait waits", Await::Wait, std::numeric_limits<float>::infinity(), 1.0f, -1},
+        {"a real-time wait beyond the range waits", Await::WaitRealtime, 1e38f, 1.0f, -1},
     };
     const int64_t startFrame = 3;
     for (const WaitCase& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "platform/time/Random.h"
@@ -25,6 +26,23 @@ TEST_F(Clock, FrameTimeIsClampedAndTheTimeScaleOnlyMovesTheScaledClock) {
     EXPECT_FLOAT_EQ(fw::Time::unscaledDeltaTime(), 0.1f);
     EXPECT_EQ(fw::Time::timeMicros(), 150'000);
     EXPECT_EQ(fw::Time::unscaledTimeMicros(), 200'000);
+}
+
+TEST(ClockSpans, EveryFloatBecomesASpanWithinTheLongestWait) {
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float seconds;
+        int64_t micros;
+    } cases[] = {
+        {0.5f, 500'000},
+        {-1.0f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {1e9f, fw::Time::MaxWaitMicros},
+        {1e38f, fw::Time::MaxWaitMicros},
+        {Inf, fw::Time::MaxWaitMicros},
+        {-Inf, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fw::Time::ToMicros(c.seconds), c.micros) << c.seconds;
 }
 
 TEST(RandomRanges, StayInsideTheirBoundsAndReplayForASeed) {
