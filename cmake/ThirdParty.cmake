@@ -18,6 +18,9 @@ target_link_libraries(RecastNavigation::DetourCrowd INTERFACE RecastNavigation::
 # same code builds where no libstb exists.
 find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
 
+# FreeType reads the font: unlike stb_truetype it checks every offset a font file gives.
+find_package(Freetype REQUIRED)
+
 # SDL2: the window, the GL context and touch / mouse input, on the desktop and on Android.
 find_package(SDL2 REQUIRED CONFIG)
 # libepoxy: one GL entry-point loader for both desktop GL 3.3 core and GLES 3.

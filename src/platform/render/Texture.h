@@ -4,7 +4,7 @@
 // context, so a texture can be made before any window exists (and in tests that have none).
 //
 // Pixels are 8-bit RGBA, rows from the top of the image down (the order of image files and of
-// stb_truetype's atlases). Texture coordinates put (0, 0) at the bottom-left of the image and (1, 1) at
+// the glyph atlases). Texture coordinates put (0, 0) at the bottom-left of the image and (1, 1) at
 // its top-right, like the overlay's pixel coordinates, so a quad with the default coordinates shows the
 // image upright. Sampling is bilinear and clamped at the edges.
 

@@ -1,6 +1,7 @@
 #pragma once
 // Engine-internal to Text: the DejaVu Sans font (package fonts-dejavu-core), its metrics and its glyph
-// atlases. The font is read once from its system path; when it is missing an error says so once and
+// atlases. The font is read once from its system path, with FreeType, which checks what it reads: a
+// damaged file is refused, never trusted. When it is missing or refused an error says so once and
 // text neither measures nor draws.
 //
 // Sizes are em sizes in the caller's units (a font size of 40 makes an em 40 units tall); metrics are
@@ -10,7 +11,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -27,6 +30,8 @@ public:
 
     // The game's font, or nullptr when its file cannot be read (logged once).
     static const Font* Default();
+    // A font read from a file's bytes, or nullptr with `why` when they are not a usable font.
+    static std::unique_ptr<Font> FromBytes(std::vector<unsigned char> bytes, std::string& why);
 
     ~Font();
     Font(const Font&) = delete;

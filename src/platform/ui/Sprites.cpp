@@ -24,18 +24,13 @@ Cache& cache() {
     return *textures;
 }
 
-std::unique_ptr<Texture> Read(const std::string& path) {
-    const std::string file = (Paths::AssetsDir() / path).string();
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
-        Log::Error("Sprite \"{}\" cannot be read from {} ({}); showing its colour instead", path, file,
-                   stbi_failure_reason());
-        return nullptr;
-    }
-    std::vector<uint8_t> rgba(pixels, pixels + size_t(width) * size_t(height) * 4);
-    stbi_image_free(pixels);
-    return std::make_unique<Texture>(width, height, std::move(rgba));
+std::unique_ptr<Texture> ReadLogged(const std::string& path) {
+    const std::filesystem::path file = Paths::AssetsDir() / path;
+    std::string why;
+    std::unique_ptr<Texture> texture = Sprites::Read(file, why);
+    if (!texture)
+        Log::Error("Sprite \"{}\" cannot be read from {} ({}); showing its colour instead", path, file.string(), why);
+    return texture;
 }
 
 // Built-in sprites are drawn at this size; bilinear sampling keeps their edges soft when scaled.
@@ -98,12 +93,41 @@ std::string Sprites::BuiltInNames() {
     return names;
 }
 
+// The size is looked at before the pixels are: a damaged or hostile header may claim any size, and the
+// decoder would allocate it.
+std::unique_ptr<Texture> Sprites::Read(const std::filesystem::path& file, std::string& why) {
+    why = Paths::WhyNotAFile(file);
+    if (!why.empty()) return nullptr;
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) > MaxFileBytes) {
+        why = fmt::format("larger than {} MB", MaxFileBytes >> 20);
+        return nullptr;
+    }
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info(file.c_str(), &width, &height, &channels)) {
+        why = stbi_failure_reason();
+        return nullptr;
+    }
+    if (width > MaxSide || height > MaxSide) {
+        why = fmt::format("{} x {} pixels, more than {} a side", width, height, MaxSide);
+        return nullptr;
+    }
+    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        why = stbi_failure_reason();
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(pixels, pixels + size_t(width) * size_t(height) * 4);
+    stbi_image_free(pixels);
+    return std::make_unique<Texture>(width, height, std::move(rgba));
+}
+
 const Texture* Sprites::Load(const std::string& path) {
     Cache& textures = cache();
     auto found = textures.find(path);
     if (found == textures.end()) {
         const BuiltIn* builtIn = FindBuiltIn(path);
-        found = textures.emplace(path, builtIn ? Draw(builtIn->shape) : Read(path)).first;
+        found = textures.emplace(path, builtIn ? Draw(builtIn->shape) : ReadLogged(path)).first;
     }
     return found->second.get();
 }

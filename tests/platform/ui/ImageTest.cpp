@@ -193,6 +193,38 @@ TEST_F(ImageGeometry, ASlicedImageKeepsItsCornersAtTheirSizeAndStretchesTheMiddl
     EXPECT_EQ(triangles.size(), 6u * 6u);
 }
 
+// An image is looked at before it is decoded: its header may claim any size, and the decoder would
+// allocate it.
+TEST(SpriteFile, WhatIsNotAnImageOfAUsableSizeIsRefusedWithItsReason) {
+    // A PNG header (signature and IHDR) claiming 8192 x 8192 pixels (256 MB decoded), with no pixel data.
+    const unsigned char huge[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49,
+                                  0x48, 0x44, 0x52, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x20, 0x00, 0x08, 0x06,
+                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "fw-sprite-files";
+    std::filesystem::create_directories(dir / "folder.png");
+    std::ofstream(dir / "huge.png", std::ios::binary).write(reinterpret_cast<const char*>(huge), sizeof huge);
+    std::ofstream(dir / "text.png") << "hello";
+    std::ofstream(dir / "empty.png");
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"folder.png", "a folder"},
+        {"missing.png", "no such file"},
+        {"huge.png", "8192 x 8192 pixels, more than 4096 a side"},
+        {"text.png", ""},
+        {"empty.png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string why;
+        EXPECT_EQ(fw::Sprites::Read(dir / c.file, why), nullptr);
+        EXPECT_FALSE(why.empty());
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(ImageGeometry, BuiltInSpritesAreDrawnInCodeAndAnUnknownNameIsAFieldProblem) {
     const fw::Texture* circle = fw::Sprites::Load("circle");
     const fw::Texture* ring = fw::Sprites::Load("ring");

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
@@ -118,3 +122,52 @@ TEST_F(TextLayout, TheMeshHasAQuadPerVisibleGlyphInTheAtlasOfItsScreenSize) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<unsigned char> DejaVuBytes() {
+    std::ifstream in(std::string(fw::Font::DefaultPath), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// A font is read as untrusted bytes: whatever it holds, it is refused with a reason or measures and bakes
+// without reading outside itself (the checked build's sanitizer sees any read past the end).
+TEST(FontFile, ADamagedFontIsRefusedOrDrawsWithoutReadingOutsideItself) {
+    const std::vector<unsigned char> whole = DejaVuBytes();
+    FW_REQUIRE(!whole.empty(), "the DejaVu font is not installed here");
+    auto cut = [&](size_t n) { return std::vector<unsigned char>(whole.begin(), whole.begin() + std::ptrdiff_t(n)); };
+    // The table directory follows a 12-byte header; each entry is tag, checksum, offset, length.
+    auto tablesBeyondTheEnd = [&] {
+        std::vector<unsigned char> bytes = whole;
+        for (size_t entry = 12; entry + 16 <= 12 + 16 * 8; entry += 16) bytes[entry + 8] = 0x7f;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        bool refused;
+    } cases[] = {
+        {"empty", {}, true},
+        {"not a font", {'h', 'e', 'l', 'l', 'o'}, true},
+        {"its header only", cut(12), true},
+        {"cut short", cut(whole.size() / 3), false},
+        {"tables beyond the end", tablesBeyondTheEnd(), false},
+        {"whole", whole, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        const std::unique_ptr<fw::Font> font = fw::Font::FromBytes(c.bytes, why);
+        if (c.refused) {
+            EXPECT_EQ(font, nullptr);
+            EXPECT_FALSE(why.empty());
+        }
+        if (!font) continue;
+        for (char32_t character : U"AVg\u00e9") {
+            (void)font->Advance(character, U'V', 40.0f);
+            (void)font->GlyphQuad(character, 40.0f, 24);
+        }
+    }
+}
