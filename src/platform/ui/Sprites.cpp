@@ -5,7 +5,6 @@
 #include <memory>
 #include <unordered_map>
 
-#define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #include "platform/files/Paths.h"

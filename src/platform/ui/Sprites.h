@@ -1,5 +1,5 @@
 #pragma once
-// PNG sprites (any format stb_image reads) from the asset folder, loaded on first use and kept for the
+// PNG sprites from the asset folder, loaded on first use and kept for the
 // rest of the run: a sprite is shared by every image that shows it. Main thread only.
 //
 // Built-in sprites, drawn in code, white with antialiased edges (an image's colour tints them):
@@ -25,6 +25,7 @@ public:
     // One image file as a texture, uncached; nullptr with `why` when it is not an image this game shows.
     static std::unique_ptr<Texture> Read(const std::filesystem::path& file, std::string& why);
     // Larger than any sprite of a phone's screen: a file beyond either is refused before it is decoded.
+    // (The decoder's buffers are held to what an image of MaxSide needs, in Sprites.cpp.)
     static constexpr int32_t MaxSide = 4096;
     static constexpr uintmax_t MaxFileBytes = uintmax_t(32) << 20;
 

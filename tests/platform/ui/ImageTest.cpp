@@ -204,6 +204,9 @@ TEST(SpriteFile, WhatIsNotAnImageOfAUsableSizeIsRefusedWithItsReason) {
     std::filesystem::create_directories(dir / "folder.png");
     std::ofstream(dir / "huge.png", std::ios::binary).write(reinterpret_cast<const char*>(huge), sizeof huge);
     std::ofstream(dir / "text.png") << "hello";
+    // A damaged JPEG header on which the JPEG decoder read past its table: sprites are PNG only.
+    const unsigned char jpeg[] = {0xff, 0xd8, 0xff, 0xc4, 0xff, 0xff, 0x00, 0xdd, 0x44, 0xae, 0x00, 0x00, 0x00, 0x62};
+    std::ofstream(dir / "jpeg.png", std::ios::binary).write(reinterpret_cast<const char*>(jpeg), sizeof jpeg);
     std::ofstream(dir / "empty.png");
     const struct {
         const char* file;
@@ -213,6 +216,7 @@ TEST(SpriteFile, WhatIsNotAnImageOfAUsableSizeIsRefusedWithItsReason) {
         {"missing.png", "no such file"},
         {"huge.png", "8192 x 8192 pixels, more than 4096 a side"},
         {"text.png", ""},
+        {"jpeg.png", ""},
         {"empty.png", ""},
     };
     for (const auto& c : cases) {
