@@ -186,6 +186,23 @@ TEST_F(TurretGun, EachShotShakesTheTurretsViewAndBuzzesHeavily) {
     EXPECT_LT(glm::degrees(glm::angle(glm::inverse(still) * view.localRotation)), 0.01f) << "still again";
 }
 
+TEST_F(TurretGun, TapsFasterThanTheShakeLastsLeaveTheViewWhereItRested) {
+    Buy();
+    Man();
+    fw::Transform& view = gun->turretCamera->transform();
+    const glm::quat rest = view.localRotation;
+    // Every tap fires and starts a shake while the last one still runs.
+    for (int32_t tap = 0; tap < 20; ++tap) {
+        Press();
+        Run(0.1f);
+        Release();
+        Run(0.2f);
+    }
+    ASSERT_EQ(ShotsLeft(), 25 - 20);
+    Run(gun->turret->FireSpeed() + 0.1f);
+    EXPECT_LT(glm::degrees(glm::angle(glm::inverse(rest) * view.localRotation)), 1e-4f);
+}
+
 TEST_F(TurretGun, TheFiringLayerBlendsInWhilePressedAndOutOnRelease) {
     Buy();
     Man();
