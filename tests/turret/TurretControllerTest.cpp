@@ -7,12 +7,17 @@
 
 #include "TurretFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "resources/Source.h"
+#include "resources/StackFullSign.h"
 
 namespace {
 
+using Main::Scripts::GamePlay::SourceSystem::Source;
+using Main::Scripts::GamePlay::SourceSystem::StackFullSign;
 using TurretGun = TurretFixture;
 
 TEST_F(TurretGun, EnteringHoldsThePlayerSwitchesTheViewAndAfterASecondHidesThePlayerAndShowsTheAim) {
@@ -201,6 +206,41 @@ TEST_F(TurretGun, TapsFasterThanTheShakeLastsLeaveTheViewWhereItRested) {
     ASSERT_EQ(ShotsLeft(), 25 - 20);
     Run(gun->turret->FireSpeed() + 0.1f);
     EXPECT_LT(glm::degrees(glm::angle(glm::inverse(rest) * view.localRotation)), 1e-4f);
+}
+
+TEST_F(TurretGun, ManningHidesWhatThePlayerCarriesAndLeavingShowsItAgain) {
+    Buy();
+    fw::GameObject* spool = fw::AssetDatabase::LoadTemplate("templates/wire_bronze.json").Get();
+    ASSERT_NE(spool, nullptr);
+    // Spools, which no factory nearby takes, far from every volume: handed straight to the stack.
+    while (player->HasCapacity()) {
+        fw::GameObject& item = fw::Instantiate(*spool, glm::vec3(30.0f, 0.3f, 30.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        player->OnReceiveStackElement(*item.GetComponent<Source>());
+    }
+    Run(0.6f);
+    const StackFullSign* full = scene().FindObjectOfType<StackFullSign>();
+    ASSERT_NE(full, nullptr);
+    const fw::GameObject& sign = *full->sign;
+    const size_t carried = player->stacks.size();
+    auto shown = [&] {
+        int32_t count = sign.activeInHierarchy() ? 1 : 0;
+        for (const fw::Ref<Source>& item : player->stacks) count += item->gameObject().activeInHierarchy() ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(shown(), static_cast<int32_t>(carried) + 1) << "the stack and its MAX sign show";
+
+    Man();
+    EXPECT_FALSE(player->character->activeSelf());
+    EXPECT_EQ(shown(), 0) << "nothing the player carries hangs in the turret's view";
+
+    gun->turret->ammoAmount = 1;
+    Press();
+    Release();
+    ASSERT_FALSE(player->IsUsingTurret());
+    StepAside();
+    Run(0.1f);
+    EXPECT_EQ(player->stacks.size(), carried);
+    EXPECT_EQ(shown(), static_cast<int32_t>(carried) + 1);
 }
 
 TEST_F(TurretGun, TheFiringLayerBlendsInWhilePressedAndOutOnRelease) {
