@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "TurretFixture.h"
+#include "movement/MoveBase.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -241,6 +243,46 @@ TEST_F(TurretGun, ManningHidesWhatThePlayerCarriesAndLeavingShowsItAgain) {
     Run(0.1f);
     EXPECT_EQ(player->stacks.size(), carried);
     EXPECT_EQ(shown(), static_cast<int32_t>(carried) + 1);
+}
+
+TEST_F(TurretGun, AFingerStillDownAtTheLastShotMovesNobodyUntilItIsLifted) {
+    Buy();
+    // The joystick, as the start of a level shows it.
+    UIManager::Instance()->inputPanel->SetActive(true);
+    Man();
+    gun->turret->ammoAmount = 2;
+    const glm::vec2 down{270.0f, 300.0f};
+    const glm::vec2 away = down + glm::vec2(0.0f, -100.0f);  // away from the gun, at full speed
+    fw::ScriptedInput::Press(down);
+    Run(0.1f);
+    fw::ScriptedInput::MoveTo(away);
+    Run(1.0f);
+    ASSERT_EQ(Shots(), 2);
+    ASSERT_FALSE(player->IsUsingTurret()) << "the last shot hands the player back";
+
+    // The aiming finger goes on dragging: it was the gun's, so the player stays.
+    const glm::vec3 handedBack = player->transform().position();
+    const MoveBase* mover = player->GetComponent<MoveBase>();
+    ASSERT_NE(mover, nullptr);
+    for (int32_t frame = 0; frame < 120; ++frame) {
+        fw::ScriptedInput::MoveTo(away + glm::vec2(frame % 2 == 0 ? 20.0f : -20.0f, 0.0f));
+        Run(1.0f / 60.0f);
+        EXPECT_FALSE(mover->CanMove()) << frame;
+    }
+    const glm::vec3 still = player->transform().position();
+    EXPECT_LT(glm::length(glm::vec2(still.x - handedBack.x, still.z - handedBack.z)), 1e-3f);
+
+    // Lifted and put down again, the finger walks the player.
+    fw::ScriptedInput::Release();
+    Run(0.1f);
+    fw::ScriptedInput::Press(down);
+    Run(0.1f);
+    fw::ScriptedInput::MoveTo(away);
+    Run(0.5f);
+    const glm::vec3 walked = player->transform().position();
+    EXPECT_GT(glm::length(glm::vec2(walked.x - still.x, walked.z - still.z)), 1.0f);
+    fw::ScriptedInput::Release();
+    Run(0.1f);
 }
 
 TEST_F(TurretGun, TheFiringLayerBlendsInWhilePressedAndOutOnRelease) {
