@@ -149,12 +149,27 @@ void Finish(TweenState& tween) {
     if (callback) callback();
 }
 
+// A shake begun while another shakes the same transform rests where that one rests, not on the pose
+// it has tilted to: otherwise every overlapping shake would leave the transform a little further off.
+void ShareShakeRest(TweenState& tween) {
+    // Not begun yet itself, so it is never its own match.
+    for (const uint32_t index : pool().running) {
+        const TweenState& other = *pool().records[index];
+        if (other.alive && other.started && other.kind == TweenKind::Shake && other.target == tween.target &&
+            OwnerAlive(other)) {
+            tween.fromRotation = other.fromRotation;
+            return;
+        }
+    }
+}
+
 bool Begin(TweenState& tween) {
     if (tween.started) return true;
     if (!CaptureStart(tween)) {
         tween.alive = false;
         return false;
     }
+    if (tween.kind == TweenKind::Shake) ShareShakeRest(tween);
     tween.started = true;
     return true;
 }

@@ -96,8 +96,9 @@ TweenHandle Scale(Transform& t, glm::vec3 to, float duration);  // local scale
 TweenHandle Scale(Transform& t, float to, float duration);
 // Shakes the local rotation by up to `strength` degrees per axis, `vibrato` shakes a second, each
 // turning up to `randomness` degrees (0..180) away from the opposite of the last; `fadeOut` lowers the
-// strength to zero over the duration. Ends exactly on the start rotation. Draws from fw::Random when
-// created.
+// strength to zero over the duration. Ends exactly on the start rotation; started while another shake
+// runs on the same transform, it starts from (and ends on) that shake's start rotation, so shakes that
+// overlap never walk the transform away. Draws from fw::Random when created.
 TweenHandle ShakeRotation(Transform& t, float duration, glm::vec3 strength, int32_t vibrato = 10,
                           float randomness = 90.0f, bool fadeOut = true);
 // Straight lines from the current position through `points`, at a speed constant along the length (the

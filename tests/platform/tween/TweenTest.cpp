@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,44 @@ TEST_F(TweenTest, AShakeReplaysExactlyFromTheSameSeed) {
     const auto first = record(11);
     EXPECT_EQ(record(11), first);
     EXPECT_NE(record(12), first);
+}
+
+TEST_F(TweenTest, ShakesThatOverlapAllEndOnTheRestTheFirstStartedFrom) {
+    struct Case {
+        const char* name;
+        float duration;
+        int32_t framesApart;
+        int32_t shakes;
+        float delay;  // of every shake after the first
+    };
+    // Taps faster than the shake lasts, a short shake inside a long one, and shakes that wait out a
+    // delay, reading their start while another runs.
+    const Case cases[] = {
+        {"one a third of a second, each a second long", 1.0f, 20, 20, 0.0f},
+        {"one every frame", 0.5f, 1, 12, 0.0f},
+        {"a short one inside a long one", 2.0f, 30, 2, 0.0f},
+        {"delayed", 1.0f, 10, 6, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::Random::InitState(3);
+        fw::Transform& t = Spawn().transform();
+        const glm::quat rest = fw::Euler(10.0f, -35.0f, 0.0f);
+        t.localRotation = rest;
+        for (int32_t shake = 0; shake < c.shakes; ++shake) {
+            const float duration = shake == 1 && c.shakes == 2 ? 0.25f : c.duration;
+            fw::TweenHandle handle = fw::Tweens::ShakeRotation(t, duration, glm::vec3(0.7f), 10, 25.0f, true);
+            if (shake > 0 && c.delay > 0.0f) handle.SetDelay(c.delay);
+            Frames(c.framesApart);
+            if (shake == 0) {
+                ASSERT_GT(AngleBetween(rest, t.localRotation), 1e-3f) << "the first shake moves it";
+            }
+        }
+        Frames(static_cast<int>(std::lround((c.duration + c.delay) * 60.0f)) + 1);
+        EXPECT_EQ(ActiveCount(), 0);
+        EXPECT_EQ(t.localRotation, rest);
+        fw::DestroyImmediate(&t.gameObject());
+    }
 }
 
 // paths
