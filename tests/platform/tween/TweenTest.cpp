@@ -108,13 +108,17 @@ TEST_F(TweenTest, ATimedTweenOrCallEndsOnTheFirstFrameItsWholeTimeHasPassedSince
 
         Frames(int(c.endsOnFrame) - 1);
         EXPECT_EQ(endedOn, -1);
-        if (c.tween) EXPECT_NE(go.transform().position(), end);
+        if (c.tween) {
+            EXPECT_NE(go.transform().position(), end);
+        }
         Frames(5);
         EXPECT_EQ(endedOn, c.endsOnFrame);
         EXPECT_GE(endedAt - madeAt, fw::Time::ToMicros(c.seconds));
         EXPECT_LE(endedAt - madeAt, fw::Time::ToMicros(c.seconds) + fw::Time::FrameMicros60);
         // One update a frame it advanced, the last on its exact end value.
-        if (c.tween) EXPECT_EQ(updates, c.endsOnFrame - (c.inUpdate ? 1 : 0));
+        if (c.tween) {
+            EXPECT_EQ(updates, c.endsOnFrame - (c.inUpdate ? 1 : 0));
+        }
         EXPECT_EQ(ActiveCount(), 0);
     }
 }
