@@ -222,6 +222,7 @@ TweenState& Create(TweenKind kind, ObjectId owner, float seconds, TweenHandle& h
     tween.kind = kind;
     tween.owner = owner;
     tween.durationMicros = Time::ToMicros(seconds);
+    tween.createdFrame = Time::frameCount();
     handle = TweenHandleAccess::Make(index, tween.generation);
     return tween;
 }
@@ -547,13 +548,14 @@ void Update() {
     // Deltas in whole microseconds: the float seconds of Time hold them exactly enough to round back.
     const int64_t scaled = Time::ToMicros(Time::deltaTime());
     const int64_t unscaled = Time::ToMicros(Time::unscaledDeltaTime());
+    const int64_t frame = Time::frameCount();
     {
         const BusyScope busy;
-        // By index, up to the count at the start: tweens created by callbacks wait for the next frame.
-        const size_t count = p.running.size();
-        for (size_t i = 0; i < count; ++i) {
+        // The frame's time began before a tween made during the frame, in Update or in a callback of
+        // this walk: it first advances next frame, so its time never falls short of its duration.
+        for (size_t i = 0; i < p.running.size(); ++i) {
             TweenState& tween = *p.records[p.running[i]];
-            Advance(tween, tween.unscaled ? unscaled : scaled);
+            if (tween.createdFrame < frame) Advance(tween, tween.unscaled ? unscaled : scaled);
         }
     }
     if (p.busy == 0) Compact();

@@ -2,9 +2,12 @@
 // Tweens and delayed calls: the Tweens stage of the frame (after routines, before animators).
 //
 //  - A tween starts when it is created and reads its start value then (or when its delay ends). Its first
-//    advance is the next Tweens stage, by that frame's delta time; a tween created from a tween callback
-//    waits for the next frame. Time is counted in integer microseconds, so a 0.5 s tween created in
-//    Update of frame 1 ends in the Tweens stage of frame 30, on its exact end value.
+//    advance is the Tweens stage of the next frame to begin, by that frame's delta time: a tween made
+//    during frame N (in Update, in a tween callback, in any stage) first advances in frame N + 1, one made
+//    between frames in the frame that follows. Like a routine's wait, its time is the time that has
+//    passed since it was made, counted in integer microseconds, so it never falls short: a 0.5 s tween
+//    created in Update of frame 1 ends in the Tweens stage of frame 31, on its exact end value, and one
+//    created before frame 1 in frame 30's.
 //  - Each advance applies the value, then OnWaypointChange (paths), then OnUpdate; the last advance is
 //    followed by OnComplete, once. Endless loops never complete.
 //  - A tween belongs to the object it animates (the transform's GameObject, or `owner`): when that object
@@ -116,7 +119,7 @@ TweenHandle Vector3(std::function<glm::vec3()> get, std::function<void(glm::vec3
                     const Object* owner);
 TweenHandle Value(float from, float to, float duration, std::function<void(float)> onValue, const Object* owner);
 
-// Runs `callback` once `seconds` have passed (0: on the next tween update).
+// Runs `callback` once `seconds` have passed (0: in the next frame's tween update).
 DelayedCall After(float seconds, std::function<void()> callback, const Object* owner = nullptr, bool unscaled = true);
 
 // Every tween and delayed call owned by `owner` (transform tweens: by the GameObject), killed or completed.
