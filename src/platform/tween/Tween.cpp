@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "platform/app/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Time.h"
@@ -300,9 +299,6 @@ TweenHandle ValueTween(std::function<glm::vec3()> get, std::function<void(glm::v
     tween.to = to;
     return Started(handle);
 }
-
-const EngineHookRegistrar tweenStage(Stage::Tweens, 0, [] { Tweens::Update(); });
-const EngineHookRegistrar tweenReset(Stage::Reset, 0, [] { Tweens::Clear(); });
 
 }  // namespace
 

@@ -129,7 +129,7 @@ void KillAll(const Object& owner, bool complete = false);
 int32_t ActiveCount();
 int32_t DelayedCallCount();
 
-// The Tweens stage (hooked into fw::Stage::Tweens).
+// The Tweens stage of the frame (Engine.cpp runs it).
 void Update();
 // Drops everything without callbacks (tests). Scene changes need no call: ownership ends those tweens.
 void Clear();
