@@ -32,6 +32,13 @@ FW_REGISTER_COMPONENT(EnemyController)
 namespace {
 // The tag of the fence colliders that kill an enemy and take its hit.
 constexpr const char* WireTag = "Wire";
+
+// The manager is asked at every use, never kept: the decision loop sleeps between its steps, and the
+// manager it found before a sleep may be gone after it.
+fw::Transform* RandomWalkingTarget() {
+    WaveManager* waves = WaveManager::Instance();
+    return waves ? waves->GetRandomPointTowardToBase() : nullptr;
+}
 }  // namespace
 
 void EnemyController::Awake() {
@@ -48,8 +55,7 @@ void EnemyController::OnEnable() {
 void EnemyController::OnDisable() { _subscriptions.Clear(); }
 
 void EnemyController::Start() {
-    WaveManager* waves = WaveManager::Instance();
-    _destination = waves ? waves->GetRandomPointTowardToBase() : nullptr;
+    _destination = RandomWalkingTarget();
     if (IndicationManager* indication = IndicationManager::Instance())
         indication->AddTargetIndicator(&gameObject(), false);
     EquipItems();
@@ -144,8 +150,7 @@ void EnemyController::Win() {
         fw::Random::Range(0.0f, 0.2f),
         [this] {
             if (animationController) animationController->PlayVictoryAnimation();
-            // A cheering enemy stands: its march towards the base ends here too.
-            _initialAnimation.Kill();
+            // Only the decision loop ends: an enemy still on its opening march cheers as it walks on.
             _shouldMove = false;
             if (_agent) _agent->speed = 0.0f;
         },
@@ -156,7 +161,6 @@ fw::Routine EnemyController::Process() {
     bool hasDestinationExpectPlayer = false;
     bool isStaying = false;
     float stayDuration = 0.0f;
-    WaveManager* waves = WaveManager::Instance();
 
     while (CanMove()) {
         if (IsNearbyToPlayer()) {
@@ -176,13 +180,13 @@ fw::Routine EnemyController::Process() {
             SetDestination(&transform());
         } else {
             if (!hasDestinationExpectPlayer) {
-                SetDestination(waves ? waves->GetRandomPointTowardToBase() : nullptr);
+                SetDestination(RandomWalkingTarget());
                 hasDestinationExpectPlayer = true;
                 if (_agent) _agent->speed = WanderSpeed;
             }
             const glm::vec3 goal = _agent ? _agent->destination() : transform().position();
             if (glm::distance(transform().position(), goal) < ArrivalDistance) {
-                SetDestination(waves ? waves->GetRandomPointTowardToBase() : nullptr);
+                SetDestination(RandomWalkingTarget());
                 hasDestinationExpectPlayer = true;
                 isStaying = fw::Random::Range(0.0f, 1.0f) > 0.5f;
                 if (_agent) _agent->speed = WanderSpeed;

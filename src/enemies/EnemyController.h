@@ -3,7 +3,8 @@
 // ten times a second: chase the player when it is near, or wander between walking targets with random
 // pauses. It dies at the first hit (a fence it runs into, the player's swing, a turret bullet): it bursts
 // into its pre-cut pieces, drops its outfit, pays the kill reward and takes its indicator off the HUD.
-// When the game is lost it stops and cheers; when the game is won it bursts and pays nothing.
+// When the game is lost its decision loop ends and it cheers (one still on its opening march walks on
+// to the march's end); when the game is won it bursts and pays nothing.
 
 #include <cstdint>
 #include <vector>

@@ -49,6 +49,8 @@ int32_t MoveBase::GetVerticalSign() const {
     return _direction.y >= 0.0f ? 1 : -1;
 }
 
-void MoveBase::OnPressed() { _isPressed = true; }
+// A touch that begins while movement is stopped belongs to whatever stopped it (the turret's aim): it
+// moves nothing, not even once movement starts again under the same finger, until it is lifted.
+void MoveBase::OnPressed() { _isPressed = shouldMove; }
 
 void MoveBase::OnDrag(glm::vec2 direction) { _direction = direction; }

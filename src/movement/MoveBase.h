@@ -19,7 +19,8 @@ public:
     float positionLimit = 4.0f;   // half-width of the square play area on the ground (x and z)
     float rotationLimit = 45.0f;  // above 90 the mover is multi-directional
     float multiplier = 1.0f;      // factor on the forward speed only
-    bool shouldMove = false;      // false until StartMovement: the player waits for its opening walk
+    bool shouldMove = false;      // false until StartMovement: the player waits for its opening walk;
+                                  // a touch that begins while it is false never moves the mover
 
     // The latest drag value: x steers sideways, y forward.
     glm::vec2 Direction() const { return _direction; }

@@ -1,7 +1,8 @@
 #pragma once
-// Builds the track of a runner level as the level loads: calls GenerateMultiPath of the
-// MultiplePathGenerator on its object when it wakes, standing in for the level designer who runs the
-// generator ahead of play. The track then differs with the run's seed.
+// Builds the track of a runner level as the level loads, standing in for the level designer who runs
+// the generator ahead of play: when it wakes it runs the generator on its object, a
+// MultiplePathGenerator's GenerateMultiPath or a single segment's GeneratePath (AutoPathGenerator,
+// AutoZigZagPathGenerator). The track then differs with the run's seed.
 
 #include "platform/object/Component.h"
 

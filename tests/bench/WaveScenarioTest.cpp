@@ -195,7 +195,8 @@ TEST_F(WaveScenarioTest, ItemModelsTurnOnceEveryTwoSeconds) {
             EXPECT_NEAR(std::abs(q.y), std::abs(std::sin(glm::radians(degrees) * 0.5f)), 1e-3f);
         }
     };
-    Engine::RunFrames(30);
+    // The spin is made in Start of the first frame, whose time began before it: it turns from the second.
+    Engine::RunFrames(31);
     turns(90.0f);
     Engine::RunFrames(30);
     turns(180.0f);

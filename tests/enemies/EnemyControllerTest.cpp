@@ -206,8 +206,61 @@ TEST_F(EnemyBehaviour, OnALostGameEveryEnemyCheersWithinAFifthOfASecondAndNoWave
         EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).name == "Win" || animator.GetNextAnimatorStateInfo(0).name == "Win");
     }
     Seconds(5.0f);
-    EXPECT_EQ(Enemies().size(), crowd.size());
+    // Counted as ever spawned: a cheering enemy still on its march may walk into a fence and burst.
+    EXPECT_EQ(Spawned(), static_cast<int32_t>(crowd.size()));
     EXPECT_FALSE(waves->ShouldWave());
+}
+
+// The loss ends the decision loop, not the opening march: an enemy on its way cheers as it walks on,
+// and its loop, started when the march ends, ends at once.
+TEST_F(EnemyBehaviour, ALostGameLeavesAMarchingEnemyWalkingOnWhileItCheers) {
+    player->transform().SetPosition(glm::vec3(-24.0f, 0.0f, -24.0f));
+    for (auto* fence : scene().FindObjectsOfType<WireArea>()) fence->gameObject().SetActive(false);
+    EnemyController& enemy = SpawnEnemy(waves->spawnPoints[0]->position());
+    Frames(1);
+    ASSERT_NE(enemy.Destination(), nullptr);
+    const glm::vec3 to = enemy.Destination()->position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    Seconds(0.5f);
+    player->ApplyDamage(500.0f, nullptr);
+    ASSERT_EQ(log->loses, 1);
+    Seconds(0.25f);  // the cheer comes within 0.2 s
+    ASSERT_TRUE(enemy.IsMarching());
+    EXPECT_FALSE(enemy.CanMove());
+    fw::Animator& animator = *enemy.GetComponent<fw::Animator>();
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).name == "Win" ||
+                animator.GetNextAnimatorStateInfo(0).name == "Win");
+
+    const glm::vec3 from = enemy.transform().position();
+    Seconds(1.0f);
+    const glm::vec3 at = enemy.transform().position();
+    EXPECT_NEAR(glm::distance(glm::vec2(from.x, from.z), glm::vec2(at.x, at.z)), 4.0f, 0.2f);
+    ASSERT_TRUE(Until([&] { return !enemy.IsMarching(); }, glm::distance(at, to) * 0.25f + 0.1f));
+    const glm::vec3 end = enemy.transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), glm::vec2(to.x, to.z)), 1e-3f);
+    Frames(1);
+    EXPECT_FALSE(enemy.IsProcessing());
+    EXPECT_FALSE(enemy.HasDead());
+}
+
+// The loop sleeps a tenth of a second between its steps; a wave manager replaced meanwhile is the one
+// its next step asks for a walking target.
+TEST_F(EnemyBehaviour, TheDecisionLoopAsksForTheWaveManagerAgainAfterEachWait) {
+    EnemyController& enemy = SpawnEnemy(player->transform().position() + glm::vec3(0.0f, 0.0f, -9.5f));
+    Frames(3);
+    ASSERT_TRUE(enemy.IsProcessing());
+    ASSERT_EQ(enemy.Destination(), &player->transform());
+
+    fw::GameObject& replacement = scene().CreateObject("Waves again");
+    fw::Transform& target = scene().CreateObject("The only walking target").transform();
+    target.SetPosition(glm::vec3(20.0f, 0.0f, 20.0f));
+    replacement.AddComponent<WaveManager>().targetPoints = {fw::Ref<fw::Transform>(&target)};
+    fw::DestroyImmediate(waves);
+    waves = nullptr;
+    ASSERT_EQ(&WaveManager::Instance()->gameObject(), &replacement);
+
+    enemy.transform().SetPosition(player->transform().position() + glm::vec3(0.0f, 0.0f, -20.0f));
+    Seconds(0.2f);
+    EXPECT_EQ(enemy.Destination(), &target);
 }
 
 TEST_F(EnemyBehaviour, OnAWonGameEveryEnemyBurstsAndNothingIsPaid) {

@@ -37,7 +37,9 @@ TEST_F(Waves, ThreeWavesShowTheirCountAndWinTenSecondsAfterTheLast) {
     EXPECT_EQ(Spawned(), 6);
     const float last = fw::Time::time();
     ASSERT_TRUE(Until([&] { return log->wins > 0; }, 11.0f));
-    EXPECT_NEAR(log->lastWinTime - last, 10.0f, 0.05f);
+    // Never short of the ten seconds, and late by less than a frame.
+    EXPECT_GE(log->lastWinTime - last, 10.0f);
+    EXPECT_LT(log->lastWinTime - last, 10.0f + 1.0f / 60.0f);
     EXPECT_EQ(log->wins, 1);
 }
 

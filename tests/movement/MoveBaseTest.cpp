@@ -68,6 +68,22 @@ TEST_F(MoveBaseTest, StopMovementHoldsAHeldSteeredMover) {
     EXPECT_TRUE(mover.CanMove());
 }
 
+TEST_F(MoveBaseTest, ATouchBegunWhileStoppedMovesNothingUntilItIsLifted) {
+    MoveBase& mover = Mover();
+    mover.StartMovement();
+    mover.StopMovement();
+    Press();
+    Drag(1.0f, 0.0f);
+    mover.StartMovement();
+    EXPECT_FALSE(mover.CanMove()) << "started again under the same finger";
+    Drag(0.0f, 1.0f);
+    EXPECT_FALSE(mover.CanMove());
+    Release();
+    Drag(1.0f, 0.0f);
+    Press();
+    EXPECT_TRUE(mover.CanMove()) << "a new touch";
+}
+
 TEST_F(MoveBaseTest, ReleaseClearsTheDirectionUnlessMultiDirectional) {
     struct Case {
         float rotationLimit;

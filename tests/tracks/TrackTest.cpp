@@ -102,7 +102,7 @@ TEST_F(RunnerScene, DesignMistakesAreReportedAndBuildNothing) {
     }
 }
 
-TEST_F(RunnerScene, HeldFingerRunsTheTrackAndASwipeSteers) {
+TEST_F(RunnerScene, HeldFingerRunsASwipeSteersAndLiftingStops) {
     fw::Transform& runner = scene().Find("Runner")->transform();
     auto& follower = *runner.gameObject().GetComponent<PathFollower>();
     auto& move = *scene().FindObjectOfType<PathFollowerMove>();
@@ -121,19 +121,11 @@ TEST_F(RunnerScene, HeldFingerRunsTheTrackAndASwipeSteers) {
     EXPECT_LE(move.transform().localPosition.x, move.positionLimit);
     EXPECT_GT(follower.Distance(), 8.0f);
 
-    // Holding on, the runner crosses every middle piece and stops at the end of the last segment.
-    for (int frame = 0; frame < 60 * 60; ++frame) Frames(1);
-    fw::PathCreator* lastPath = generator->pathHolders.back()->GetComponent<fw::PathCreator>();
-    ASSERT_EQ(follower.CurrentPath(), lastPath);
-    const fw::VertexPath& path = lastPath->path();
-    EXPECT_NEAR(follower.Distance(), path.Length(), 0.05f);
-    EXPECT_LT(Gap(runner.position(), path.GetPointAtDistance(path.Length())), 0.05f);
-    const glm::vec3 end = runner.position();
-    Frames(120);
-    EXPECT_LT(Gap(runner.position(), end), 1e-3f) << "the follower stays clamped at the end";
-
-    // Lifting the finger stops the run where it stands.
+    // Lifting the finger stops the run where it stands (the run to the finish gate: RunnerScenesTest).
     fw::ScriptedInput::Release();
     Frames(2);
     EXPECT_FALSE(move.CanMove());
+    const glm::vec3 stoppedAt = runner.position();
+    Frames(30);
+    EXPECT_LT(Gap(runner.position(), stoppedAt), 1e-4f);
 }

@@ -6,13 +6,20 @@
 #include <cmath>
 
 #include "TurretFixture.h"
+#include "movement/MoveBase.h"
 #include "platform/anim/Animator.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "resources/Source.h"
+#include "resources/StackFullSign.h"
 
 namespace {
 
+using Main::Scripts::GamePlay::SourceSystem::Source;
+using Main::Scripts::GamePlay::SourceSystem::StackFullSign;
 using TurretGun = TurretFixture;
 
 TEST_F(TurretGun, EnteringHoldsThePlayerSwitchesTheViewAndAfterASecondHidesThePlayerAndShowsTheAim) {
@@ -184,6 +191,98 @@ TEST_F(TurretGun, EachShotShakesTheTurretsViewAndBuzzesHeavily) {
     Release();
     Run(1.0f);
     EXPECT_LT(glm::degrees(glm::angle(glm::inverse(still) * view.localRotation)), 0.01f) << "still again";
+}
+
+TEST_F(TurretGun, TapsFasterThanTheShakeLastsLeaveTheViewWhereItRested) {
+    Buy();
+    Man();
+    fw::Transform& view = gun->turretCamera->transform();
+    const glm::quat rest = view.localRotation;
+    // Every tap fires and starts a shake while the last one still runs.
+    for (int32_t tap = 0; tap < 20; ++tap) {
+        Press();
+        Run(0.1f);
+        Release();
+        Run(0.2f);
+    }
+    ASSERT_EQ(ShotsLeft(), 25 - 20);
+    Run(gun->turret->FireSpeed() + 0.1f);
+    EXPECT_LT(glm::degrees(glm::angle(glm::inverse(rest) * view.localRotation)), 1e-4f);
+}
+
+TEST_F(TurretGun, ManningHidesWhatThePlayerCarriesAndLeavingShowsItAgain) {
+    Buy();
+    fw::GameObject* spool = fw::AssetDatabase::LoadTemplate("templates/wire_bronze.json").Get();
+    ASSERT_NE(spool, nullptr);
+    // Spools, which no factory nearby takes, far from every volume: handed straight to the stack.
+    while (player->HasCapacity()) {
+        fw::GameObject& item = fw::Instantiate(*spool, glm::vec3(30.0f, 0.3f, 30.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        player->OnReceiveStackElement(*item.GetComponent<Source>());
+    }
+    Run(0.6f);
+    const StackFullSign* full = scene().FindObjectOfType<StackFullSign>();
+    ASSERT_NE(full, nullptr);
+    const fw::GameObject& sign = *full->sign;
+    const size_t carried = player->stacks.size();
+    auto shown = [&] {
+        int32_t count = sign.activeInHierarchy() ? 1 : 0;
+        for (const fw::Ref<Source>& item : player->stacks) count += item->gameObject().activeInHierarchy() ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(shown(), static_cast<int32_t>(carried) + 1) << "the stack and its MAX sign show";
+
+    Man();
+    EXPECT_FALSE(player->character->activeSelf());
+    EXPECT_EQ(shown(), 0) << "nothing the player carries hangs in the turret's view";
+
+    gun->turret->ammoAmount = 1;
+    Press();
+    Release();
+    ASSERT_FALSE(player->IsUsingTurret());
+    StepAside();
+    Run(0.1f);
+    EXPECT_EQ(player->stacks.size(), carried);
+    EXPECT_EQ(shown(), static_cast<int32_t>(carried) + 1);
+}
+
+TEST_F(TurretGun, AFingerStillDownAtTheLastShotMovesNobodyUntilItIsLifted) {
+    Buy();
+    // The joystick, as the start of a level shows it.
+    UIManager::Instance()->inputPanel->SetActive(true);
+    Man();
+    gun->turret->ammoAmount = 2;
+    const glm::vec2 down{270.0f, 300.0f};
+    const glm::vec2 away = down + glm::vec2(0.0f, -100.0f);  // away from the gun, at full speed
+    fw::ScriptedInput::Press(down);
+    Run(0.1f);
+    fw::ScriptedInput::MoveTo(away);
+    Run(1.0f);
+    ASSERT_EQ(Shots(), 2);
+    ASSERT_FALSE(player->IsUsingTurret()) << "the last shot hands the player back";
+
+    // The aiming finger goes on dragging: it was the gun's, so the player stays.
+    const glm::vec3 handedBack = player->transform().position();
+    const MoveBase* mover = player->GetComponent<MoveBase>();
+    ASSERT_NE(mover, nullptr);
+    for (int32_t frame = 0; frame < 120; ++frame) {
+        fw::ScriptedInput::MoveTo(away + glm::vec2(frame % 2 == 0 ? 20.0f : -20.0f, 0.0f));
+        Run(1.0f / 60.0f);
+        EXPECT_FALSE(mover->CanMove()) << frame;
+    }
+    const glm::vec3 still = player->transform().position();
+    EXPECT_LT(glm::length(glm::vec2(still.x - handedBack.x, still.z - handedBack.z)), 1e-3f);
+
+    // Lifted and put down again, the finger walks the player.
+    fw::ScriptedInput::Release();
+    Run(0.1f);
+    fw::ScriptedInput::Press(down);
+    Run(0.1f);
+    fw::ScriptedInput::MoveTo(away);
+    Run(0.5f);
+    const glm::vec3 walked = player->transform().position();
+    EXPECT_GT(glm::length(glm::vec2(walked.x - still.x, walked.z - still.z)), 1.0f);
+    fw::ScriptedInput::Release();
+    Run(0.1f);
 }
 
 TEST_F(TurretGun, TheFiringLayerBlendsInWhilePressedAndOutOnRelease) {

@@ -6,11 +6,9 @@
 #include <limits>
 
 #include "platform/anim/AnimatorWarnings.h"
-#include "platform/app/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Methods.h"
-#include "platform/time/Time.h"
 
 FW_REGISTER_COMPONENT(fw::Animator)
 
@@ -22,15 +20,6 @@ std::vector<ObjectId>& animators() {
     static std::vector<ObjectId> list;
     return list;
 }
-
-// Order 0 of the stage: the navigation agents (order 10) move after the animators.
-const EngineHookRegistrar advanceAnimators(Stage::Animation, 0, [] {
-    const std::vector<ObjectId> snapshot = animators();
-    const float deltaTime = Time::deltaTime();
-    for (ObjectId id : snapshot)
-        if (Animator* animator = Ref<Animator>::FromId(id).Get(); animator && animator->isActiveAndEnabled())
-            animator->Advance(deltaTime);
-});
 
 std::string_view TypeName(AnimatorParameterType type) {
     switch (type) {
@@ -230,6 +219,14 @@ bool Animator::EnsureBound() {
     const AnimatorController* named = controller.Get();
     if ((named ? named->Id() : ObjectId{}) != _bound) Rebind();
     return named != nullptr;
+}
+
+void Animator::AdvanceAll(float deltaTime) {
+    // A copy: an animation event may enable or disable animators.
+    const std::vector<ObjectId> snapshot = animators();
+    for (ObjectId id : snapshot)
+        if (Animator* animator = Ref<Animator>::FromId(id).Get(); animator && animator->isActiveAndEnabled())
+            animator->Advance(deltaTime);
 }
 
 void Animator::Advance(float deltaTime) {

@@ -95,6 +95,8 @@ public:
     // playback
     // One step of the animator, as the Animation stage takes it (tests drive it directly too).
     void Advance(float deltaTime);
+    // The Animation stage: every enabled animator takes its step, in the order they were enabled.
+    static void AdvanceAll(float deltaTime);
     // Binds the controller again from the start (after its object's children have changed, say).
     void Rebind();
     // The event whose handler is running, for the handlers that read its arguments; none otherwise.

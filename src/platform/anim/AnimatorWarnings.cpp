@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 
 namespace fw {
@@ -13,9 +12,9 @@ std::set<std::string>& warned() {
     return keys;
 }
 
-const EngineHookRegistrar forget(Stage::Reset, 0, [] { warned().clear(); });
-
 }  // namespace
+
+void ForgetAnimatorWarnings() { warned().clear(); }
 
 void WarnOnce(const std::string& key, const std::string& message) {
     if (warned().insert(key).second) Log::Warning("{}", message);

@@ -9,5 +9,7 @@ namespace fw {
 // Logs `message` as a warning unless a warning of the same `key` was logged before.
 void WarnOnce(const std::string& key, const std::string& message);
 inline void WarnOnce(const std::string& message) { WarnOnce(message, message); }
+// Engine::Reset: the next run warns afresh.
+void ForgetAnimatorWarnings();
 
 }  // namespace fw

@@ -1,19 +1,28 @@
 #pragma once
-// The frame loop. One frame, in this order (the headless runner and the window loop share it):
+// The frame loop, and the one place that says what runs in each stage of a frame. One frame, in this
+// order (the headless runner and the window loop share it):
 //
-//  1. Fixed steps: while the accumulator holds 0.02 s, FixedUpdate, then the Physics stage (step the
-//     world by 0.02 s, deliver trigger callbacks).
-//  2. Input stage: poll touches; the UI event system delivers pointer down / drag / up.
+//  1. Fixed steps: while the accumulator holds 0.02 s, FixedUpdate, then the Physics stage
+//     (PhysicsWorld steps the world by 0.02 s and delivers the trigger callbacks).
+//  2. Input stage: Input applies the queued touches, then the EventSystem delivers pointer down / drag /
+//     up.
 //  3. Start for components not started yet, then Update.
 //  4. Routines stage: timed routines resume.
 //  5. Tweens stage: tweens and delayed calls advance; their callbacks run here.
-//  6. Animation stage: animators advance and fire events; navigation agents move.
+//  6. Animation stage: animators advance and fire events, then the navigation agents and their crowd
+//     move (so an agent's walk has the last word on its position).
 //  7. LateUpdate.
-//  8. Deferred destruction, then a pending scene load.
-//  9. Render stage (window builds only).
+//  8. Deferred destruction, then a pending scene load, after the SceneUnload stage (the navigation mesh
+//     is dropped: the next scene bakes its own).
+//  9. Render stage: the renderer draws (only while a GL context is attached).
 //
-// Engine services hook themselves into their stage (platform/physics, input, routine, tween, anim, nav,
-// render), so the loop itself knows none of them.
+// Engine::Reset runs the Reset stage, where the services drop what they hold, in this order: the
+// animators' warnings, the asset database, the layer names and matrix, input, scripted input,
+// routines, tweens, the event system's press.
+//
+// Tests and benchmarks hook in beside the services: a hook of negative order runs before its stage's
+// services, any other after them; hooks of one side run in ascending order, then in the order they
+// were added.
 
 #include <cstdint>
 #include <functional>
@@ -35,8 +44,8 @@ class Engine {
 public:
     using Hook = std::function<void()>;
 
-    // Hooks of one stage run in ascending `order`, then in the order they were added. Returns an id for
-    // RemoveHook.
+    // Returns an id for RemoveHook. A hook added while hooks run first runs at the next run of its
+    // stage; one removed while they run is not called again, even later in the same run.
     static int AddHook(Stage stage, Hook hook, int order = 0);
     static void RemoveHook(int id);
 
@@ -47,11 +56,6 @@ public:
     // Back to time zero with no scene and nothing queued (start-up, between tests): runs the Reset stage.
     // Hooks stay.
     static void Reset();
-};
-
-// Registers a hook at start-up from a .cpp file: FW_ENGINE_HOOK(Stage::Tweens, 0, &Tweens::Update).
-struct EngineHookRegistrar {
-    EngineHookRegistrar(Stage stage, int order, Engine::Hook hook) { Engine::AddHook(stage, std::move(hook), order); }
 };
 
 }  // namespace fw

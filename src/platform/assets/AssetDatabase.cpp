@@ -5,7 +5,6 @@
 #include <map>
 #include <optional>
 
-#include "platform/app/Engine.h"
 #include "platform/assets/AssetLoading.h"
 #include "platform/assets/JsonFile.h"
 #include "platform/files/Paths.h"
@@ -34,9 +33,6 @@ Database& database() {
     static Database d;
     return d;
 }
-
-// Tests and restarts begin with an empty database on the default folder.
-const EngineHookRegistrar resetHook(Stage::Reset, 0, [] { AssetDatabase::Reset(); });
 
 std::string KindOf(const Json& document) {
     if (!document.is_object()) return "";

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/render/Mesh.h"
-#include "platform/ui/Sprites.h"
+#include "platform/render/Sprites.h"
 
 namespace fw {
 

@@ -5,7 +5,6 @@
 
 #include <fmt/core.h>
 
-#include "platform/app/Engine.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/AssetLoading.h"
 #include "platform/assets/JsonFile.h"
@@ -101,14 +100,6 @@ AssetProblems LoadInto(AssetLoadSession& session, const Json& document, const st
     for (auto& root : built.roots) scene.Adopt(std::move(root));
     return {};
 }
-
-// The layer names and the matrix a scene file sets are engine state, not the scene's: a reset puts
-// them back to the built-in table, so that a scene built in code (or a file that names no layers)
-// after it starts from the same table as in a fresh process.
-const EngineHookRegistrar layersReset(Stage::Reset, 0, [] {
-    Layers::ResetNames();
-    Layers::ResetCollisions();
-});
 
 [[maybe_unused]] const bool registered = [] {
     SceneManager::SetLoader([](const std::string& name, Scene& scene, std::string& error) {

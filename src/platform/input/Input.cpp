@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 
 namespace fw {
@@ -145,9 +144,6 @@ bool Apply(const PointerEvent& e) {
 }
 
 bool ValidButton(int32_t button) { return button >= 0 && button < ButtonCount; }
-
-const EngineHookRegistrar inputHook(Stage::Input, 0, [] { Input::Update(); });
-const EngineHookRegistrar inputReset(Stage::Reset, 0, [] { Input::Reset(); });
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "platform/input/ScriptedInput.h"
 
-#include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 
 namespace fw {
@@ -36,11 +35,5 @@ bool ScriptedInput::IsPressed() { return finger.pressed; }
 glm::vec2 ScriptedInput::position() { return finger.position; }
 
 void ScriptedInput::Reset() { finger = Finger{}; }
-
-namespace {
-
-const EngineHookRegistrar scriptedInputReset(Stage::Reset, 0, [] { ScriptedInput::Reset(); });
-
-}  // namespace
 
 }  // namespace fw

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/Engine.h"
 #include "platform/nav/CrowdOrder.h"
 #include "platform/nav/CrowdSeparation.h"
 
@@ -52,9 +51,6 @@ NavState& state() {
     static NavState s;
     return s;
 }
-
-// A scene change leaves no mesh behind; the next level bakes its own.
-const EngineHookRegistrar clearOnSceneUnload(Stage::SceneUnload, 0, [] { NavMesh::Clear(); });
 
 glm::vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
 

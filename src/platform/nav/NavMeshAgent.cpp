@@ -4,11 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/math/Math.h"
 #include "platform/object/GameObject.h"
-#include "platform/time/Time.h"
 
 FW_REGISTER_COMPONENT(fw::NavMeshAgent)
 
@@ -27,9 +25,6 @@ std::vector<ObjectId>& agents() {
     static std::vector<ObjectId> list;
     return list;
 }
-
-// After the animators (order 0), so an agent's walk has the last word on its position.
-const EngineHookRegistrar moveAgents(Stage::Animation, 10, [] { NavMeshAgent::UpdateAll(Time::deltaTime()); });
 
 }  // namespace
 

@@ -5,13 +5,11 @@
 #include <optional>
 #include <utility>
 
-#include "platform/app/Engine.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldInternal.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/time/Time.h"
 
 namespace fw {
 namespace physics {
@@ -260,9 +258,5 @@ void PhysicsWorld::FixedStep(float deltaSeconds) {
 void PhysicsWorld::ResetTriggers() {
     if (World* w = Existing()) w->pairs.Clear();
 }
-
-namespace {
-const EngineHookRegistrar physicsStep(Stage::Physics, 0, [] { PhysicsWorld::FixedStep(Time::fixedDeltaTime()); });
-}  // namespace
 
 }  // namespace fw

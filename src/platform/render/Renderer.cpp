@@ -8,7 +8,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/math/Math.h"
@@ -247,8 +246,6 @@ void RunOverlays(int32_t width, int32_t height) {
     FlushOverlay();
     s.inOverlay = false;
 }
-
-const EngineHookRegistrar renderHook(Stage::Render, 0, [] { Renderer::RenderFrame(); });
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 //   MeshRenderer    a built-in mesh, or one made in code, with its own Material (shaders "lit", "wire")
 //   Mesh            the built-in low-poly meshes by name (ProceduralMesh makes them)
 //   ParticleSystem  bursts of small particles
+//   Sprites         PNG sprites from the asset folder, loaded once, and the built-in ones drawn in code
 //   Texture         RGBA images for the overlay
 //   Renderer        this file: the frame's draw, the overlay hook and its 2D API, screenshots
 //

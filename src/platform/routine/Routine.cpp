@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/Lifecycle.h"
 #include "platform/time/Time.h"
@@ -142,9 +141,6 @@ void Record(Routine::promise_type& promise, WaitKind kind, int64_t dueMicros,
             const std::function<bool()>* condition) {
     promise.root->wait = WaitState{kind, dueMicros, Time::frameCount(), scheduler().stage, condition};
 }
-
-static EngineHookRegistrar routinesStage(Stage::Routines, 0, [] { Routines::ResumeDue(); });
-static EngineHookRegistrar routinesReset(Stage::Reset, 0, [] { Routines::Clear(); });
 
 }  // namespace
 

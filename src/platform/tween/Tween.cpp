@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "platform/app/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Time.h"
@@ -149,12 +148,27 @@ void Finish(TweenState& tween) {
     if (callback) callback();
 }
 
+// A shake begun while another shakes the same transform rests where that one rests, not on the pose
+// it has tilted to: otherwise every overlapping shake would leave the transform a little further off.
+void ShareShakeRest(TweenState& tween) {
+    // Not begun yet itself, so it is never its own match.
+    for (const uint32_t index : pool().running) {
+        const TweenState& other = *pool().records[index];
+        if (other.alive && other.started && other.kind == TweenKind::Shake && other.target == tween.target &&
+            OwnerAlive(other)) {
+            tween.fromRotation = other.fromRotation;
+            return;
+        }
+    }
+}
+
 bool Begin(TweenState& tween) {
     if (tween.started) return true;
     if (!CaptureStart(tween)) {
         tween.alive = false;
         return false;
     }
+    if (tween.kind == TweenKind::Shake) ShareShakeRest(tween);
     tween.started = true;
     return true;
 }
@@ -207,6 +221,7 @@ TweenState& Create(TweenKind kind, ObjectId owner, float seconds, TweenHandle& h
     tween.kind = kind;
     tween.owner = owner;
     tween.durationMicros = Time::ToMicros(seconds);
+    tween.createdFrame = Time::frameCount();
     handle = TweenHandleAccess::Make(index, tween.generation);
     return tween;
 }
@@ -284,9 +299,6 @@ TweenHandle ValueTween(std::function<glm::vec3()> get, std::function<void(glm::v
     tween.to = to;
     return Started(handle);
 }
-
-const EngineHookRegistrar tweenStage(Stage::Tweens, 0, [] { Tweens::Update(); });
-const EngineHookRegistrar tweenReset(Stage::Reset, 0, [] { Tweens::Clear(); });
 
 }  // namespace
 
@@ -532,13 +544,14 @@ void Update() {
     // Deltas in whole microseconds: the float seconds of Time hold them exactly enough to round back.
     const int64_t scaled = Time::ToMicros(Time::deltaTime());
     const int64_t unscaled = Time::ToMicros(Time::unscaledDeltaTime());
+    const int64_t frame = Time::frameCount();
     {
         const BusyScope busy;
-        // By index, up to the count at the start: tweens created by callbacks wait for the next frame.
-        const size_t count = p.running.size();
-        for (size_t i = 0; i < count; ++i) {
+        // The frame's time began before a tween made during the frame, in Update or in a callback of
+        // this walk: it first advances next frame, so its time never falls short of its duration.
+        for (size_t i = 0; i < p.running.size(); ++i) {
             TweenState& tween = *p.records[p.running[i]];
-            Advance(tween, tween.unscaled ? unscaled : scaled);
+            if (tween.createdFrame < frame) Advance(tween, tween.unscaled ? unscaled : scaled);
         }
     }
     if (p.busy == 0) Compact();

@@ -2,9 +2,12 @@
 // Tweens and delayed calls: the Tweens stage of the frame (after routines, before animators).
 //
 //  - A tween starts when it is created and reads its start value then (or when its delay ends). Its first
-//    advance is the next Tweens stage, by that frame's delta time; a tween created from a tween callback
-//    waits for the next frame. Time is counted in integer microseconds, so a 0.5 s tween created in
-//    Update of frame 1 ends in the Tweens stage of frame 30, on its exact end value.
+//    advance is the Tweens stage of the next frame to begin, by that frame's delta time: a tween made
+//    during frame N (in Update, in a tween callback, in any stage) first advances in frame N + 1, one made
+//    between frames in the frame that follows. Like a routine's wait, its time is the time that has
+//    passed since it was made, counted in integer microseconds, so it never falls short: a 0.5 s tween
+//    created in Update of frame 1 ends in the Tweens stage of frame 31, on its exact end value, and one
+//    created before frame 1 in frame 30's.
 //  - Each advance applies the value, then OnWaypointChange (paths), then OnUpdate; the last advance is
 //    followed by OnComplete, once. Endless loops never complete.
 //  - A tween belongs to the object it animates (the transform's GameObject, or `owner`): when that object
@@ -96,8 +99,9 @@ TweenHandle Scale(Transform& t, glm::vec3 to, float duration);  // local scale
 TweenHandle Scale(Transform& t, float to, float duration);
 // Shakes the local rotation by up to `strength` degrees per axis, `vibrato` shakes a second, each
 // turning up to `randomness` degrees (0..180) away from the opposite of the last; `fadeOut` lowers the
-// strength to zero over the duration. Ends exactly on the start rotation. Draws from fw::Random when
-// created.
+// strength to zero over the duration. Ends exactly on the start rotation; started while another shake
+// runs on the same transform, it starts from (and ends on) that shake's start rotation, so shakes that
+// overlap never walk the transform away. Draws from fw::Random when created.
 TweenHandle ShakeRotation(Transform& t, float duration, glm::vec3 strength, int32_t vibrato = 10,
                           float randomness = 90.0f, bool fadeOut = true);
 // Straight lines from the current position through `points`, at a speed constant along the length (the
@@ -115,7 +119,7 @@ TweenHandle Vector3(std::function<glm::vec3()> get, std::function<void(glm::vec3
                     const Object* owner);
 TweenHandle Value(float from, float to, float duration, std::function<void(float)> onValue, const Object* owner);
 
-// Runs `callback` once `seconds` have passed (0: on the next tween update).
+// Runs `callback` once `seconds` have passed (0: in the next frame's tween update).
 DelayedCall After(float seconds, std::function<void()> callback, const Object* owner = nullptr, bool unscaled = true);
 
 // Every tween and delayed call owned by `owner` (transform tweens: by the GameObject), killed or completed.
@@ -125,7 +129,7 @@ void KillAll(const Object& owner, bool complete = false);
 int32_t ActiveCount();
 int32_t DelayedCallCount();
 
-// The Tweens stage (hooked into fw::Stage::Tweens).
+// The Tweens stage of the frame (Engine.cpp runs it).
 void Update();
 // Drops everything without callbacks (tests). Scene changes need no call: ownership ends those tweens.
 void Clear();

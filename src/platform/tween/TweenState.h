@@ -43,6 +43,7 @@ struct TweenState {
     int64_t durationMicros = 0;  // one cycle
     int64_t delayMicros = 0;     // still to wait
     int64_t elapsedMicros = 0;   // since the delay ended
+    int64_t createdFrame = 0;    // Time::frameCount() at creation; that frame's time is not the tween's
     int32_t loops = 1;           // negative: endless
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::EaseOutQuad;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -94,9 +93,6 @@ void End(glm::vec2 position) {
     if (pressed && HandlerObject<IPointerClickHandler>(ObjectUnder(position)) == pressed)
         Execute<IPointerClickHandler>(closing.pressTarget, data, &IPointerClickHandler::OnPointerClick);
 }
-
-const EngineHookRegistrar eventHook(Stage::Input, EventSystem::InputStageOrder, [] { EventSystem::Update(); });
-const EngineHookRegistrar eventReset(Stage::Reset, 0, [] { EventSystem::Reset(); });
 
 }  // namespace
 

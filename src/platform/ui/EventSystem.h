@@ -1,6 +1,6 @@
 #pragma once
-// Routes the first touch to the UI. It runs in the Input stage at order 10, after Input (order 0) has
-// built the frame's touches:
+// Routes the first touch to the UI. It runs in the Input stage, after Input has built the frame's
+// touches:
 //
 //   Began             the top-most raycast target under the finger is hit; walking up from it, the
 //                     first object with an enabled IPointerDownHandler takes the press (failing that,
@@ -27,8 +27,6 @@ class Graphic;
 
 class EventSystem {
 public:
-    static constexpr int InputStageOrder = 10;
-
     // The Input-stage step.
     static void Update();
     // The top-most raycast target under a screen point, or nullptr.

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/math/Math.h"
+#include "platform/render/Sprites.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Sprites.h"
 
 FW_REGISTER_COMPONENT(fw::Image)
 

@@ -8,9 +8,8 @@
 //   Image                 a sprite or a plain colour, whole or filled (bars, radial timers)
 //   Text                  a label in DejaVu Sans, laid out in its rectangle by one of nine anchors
 //   Font                  the font and its glyph atlases (engine-internal to Text)
-//   Sprites               PNG sprites from the asset folder, loaded once
 //   PointerEvents         the pointer handler interfaces and PointerEventData
-//   EventSystem           routes the first touch to the top-most raycast target (Input stage, order 10)
+//   EventSystem           routes the first touch to the top-most raycast target (Input stage, after Input)
 //   Button                a control that fires its bound calls when tapped
 //
 // Units. An overlay canvas measures its tree in canvas units of a 1080 x 1920 portrait reference screen
@@ -29,5 +28,4 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
-#include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"

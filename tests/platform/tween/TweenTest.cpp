@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,32 +57,72 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
 
 // timing and ease
 
-TEST_F(TweenTest, AHalfSecondTweenCreatedInUpdateOfFrameOneEndsOnFrameThirtyOnItsExactValue) {
-    fw::GameObject& go = Spawn();
-    go.transform().localPosition = {0.7f, 0.2f, -0.4f};
-    const glm::vec3 end{1.3f, -2.7f, 0.1f};  // z is one that start + change * 1 misses
-    std::vector<std::string> events;
-    int64_t completedOn = -1;
-    go.AddComponent<UpdateOnce>().work = [&] {
-        fw::Tweens::Move(go.transform(), end, 0.5f).OnUpdate([&] { events.push_back("update"); }).OnComplete([&] {
-            events.push_back("complete");
-            completedOn = Frame();
-            EXPECT_EQ(go.transform().position(), end);
-        });
+// Whenever it is made, a tween or a delayed call ends once its whole time has passed since then, and
+// no frame later: made in Update of frame 1, a 0.5 s one ends in frame 31 (the frame's time began
+// before it); made before frame 1, in frame 30.
+TEST_F(TweenTest, ATimedTweenOrCallEndsOnTheFirstFrameItsWholeTimeHasPassedSinceItWasMade) {
+    struct Case {
+        const char* name;
+        bool tween;     // else a delayed call
+        bool inUpdate;  // else before the frame
+        float seconds;
+        int64_t endsOnFrame;
     };
+    const Case cases[] = {
+        {"delayed call in Update", false, true, 0.5f, 31},
+        {"delayed call before the frame", false, false, 0.5f, 30},
+        {"tween in Update", true, true, 0.5f, 31},
+        {"tween before the frame", true, false, 0.5f, 30},
+        {"delayed call of 0 in Update", false, true, 0.0f, 2},
+        {"delayed call of 0 before the frame", false, false, 0.0f, 1},
+        {"tween of 1 s in Update", true, true, 1.0f, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::Engine::Reset();
+        ASSERT_TRUE(fw::SceneManager::LoadSceneNow("tween-empty"));
+        fw::GameObject& go = Spawn();
+        go.transform().localPosition = {0.7f, 0.2f, -0.4f};
+        const glm::vec3 end{1.3f, -2.7f, 0.1f};  // z is one that start + change * 1 misses
+        int64_t madeAt = -1;
+        int64_t endedAt = -1;
+        int64_t endedOn = -1;
+        int updates = 0;
+        auto make = [&] {
+            madeAt = fw::Time::timeMicros();
+            auto done = [&] {
+                endedAt = fw::Time::timeMicros();
+                endedOn = Frame();
+            };
+            if (!c.tween) {
+                fw::Tweens::After(c.seconds, done);
+                return;
+            }
+            fw::Tweens::Move(go.transform(), end, c.seconds).OnUpdate([&] { ++updates; }).OnComplete([&, done] {
+                done();
+                EXPECT_EQ(go.transform().position(), end);
+            });
+        };
+        if (c.inUpdate)
+            go.AddComponent<UpdateOnce>().work = make;
+        else
+            make();
 
-    Frames(29);
-    EXPECT_EQ(completedOn, -1);
-    EXPECT_EQ(events.size(), 29u);
-    EXPECT_NE(go.transform().position(), end);
-
-    Frames(5);
-    EXPECT_EQ(completedOn, 30);
-    ASSERT_EQ(events.size(), 31u);
-    EXPECT_EQ(events[29], "update");
-    EXPECT_EQ(events[30], "complete");
-    EXPECT_EQ(go.transform().position(), end);
-    EXPECT_EQ(ActiveCount(), 0);
+        Frames(int(c.endsOnFrame) - 1);
+        EXPECT_EQ(endedOn, -1);
+        if (c.tween) {
+            EXPECT_NE(go.transform().position(), end);
+        }
+        Frames(5);
+        EXPECT_EQ(endedOn, c.endsOnFrame);
+        EXPECT_GE(endedAt - madeAt, fw::Time::ToMicros(c.seconds));
+        EXPECT_LE(endedAt - madeAt, fw::Time::ToMicros(c.seconds) + fw::Time::FrameMicros60);
+        // One update a frame it advanced, the last on its exact end value.
+        if (c.tween) {
+            EXPECT_EQ(updates, c.endsOnFrame - (c.inUpdate ? 1 : 0));
+        }
+        EXPECT_EQ(ActiveCount(), 0);
+    }
 }
 
 TEST_F(TweenTest, TheDefaultEaseIsOutQuadAndSetEaseReplacesIt) {
@@ -297,6 +339,44 @@ TEST_F(TweenTest, AShakeReplaysExactlyFromTheSameSeed) {
     const auto first = record(11);
     EXPECT_EQ(record(11), first);
     EXPECT_NE(record(12), first);
+}
+
+TEST_F(TweenTest, ShakesThatOverlapAllEndOnTheRestTheFirstStartedFrom) {
+    struct Case {
+        const char* name;
+        float duration;
+        int32_t framesApart;
+        int32_t shakes;
+        float delay;  // of every shake after the first
+    };
+    // Taps faster than the shake lasts, a short shake inside a long one, and shakes that wait out a
+    // delay, reading their start while another runs.
+    const Case cases[] = {
+        {"one a third of a second, each a second long", 1.0f, 20, 20, 0.0f},
+        {"one every frame", 0.5f, 1, 12, 0.0f},
+        {"a short one inside a long one", 2.0f, 30, 2, 0.0f},
+        {"delayed", 1.0f, 10, 6, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::Random::InitState(3);
+        fw::Transform& t = Spawn().transform();
+        const glm::quat rest = fw::Euler(10.0f, -35.0f, 0.0f);
+        t.localRotation = rest;
+        for (int32_t shake = 0; shake < c.shakes; ++shake) {
+            const float duration = shake == 1 && c.shakes == 2 ? 0.25f : c.duration;
+            fw::TweenHandle handle = fw::Tweens::ShakeRotation(t, duration, glm::vec3(0.7f), 10, 25.0f, true);
+            if (shake > 0 && c.delay > 0.0f) handle.SetDelay(c.delay);
+            Frames(c.framesApart);
+            if (shake == 0) {
+                ASSERT_GT(AngleBetween(rest, t.localRotation), 1e-3f) << "the first shake moves it";
+            }
+        }
+        Frames(static_cast<int>(std::lround((c.duration + c.delay) * 60.0f)) + 1);
+        EXPECT_EQ(ActiveCount(), 0);
+        EXPECT_EQ(t.localRotation, rest);
+        fw::DestroyImmediate(&t.gameObject());
+    }
 }
 
 // paths

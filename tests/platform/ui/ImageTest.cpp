@@ -10,8 +10,8 @@
 #include "platform/assets/AssetProblem.h"
 #include "platform/assets/SceneFile.h"
 #include "platform/log/Log.h"
+#include "platform/render/Sprites.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/Sprites.h"
 #include "UIFixture.h"
 
 namespace {

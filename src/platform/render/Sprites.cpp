@@ -1,4 +1,4 @@
-#include "platform/ui/Sprites.h"
+#include "platform/render/Sprites.h"
 
 #include <algorithm>
 #include <cmath>

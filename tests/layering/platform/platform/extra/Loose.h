@@ -1,0 +1,2 @@
+#pragma once
+// A folder the platform's layering does not list.
