@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/Sprites.h"
+#include "platform/render/Sprites.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fw::fuzz::SilenceLog();

@@ -25,7 +25,7 @@ public:
     // One image file as a texture, uncached; nullptr with `why` when it is not an image this game shows.
     static std::unique_ptr<Texture> Read(const std::filesystem::path& file, std::string& why);
     // Larger than any sprite of a phone's screen: a file beyond either is refused before it is decoded.
-    // (The decoder's buffers are held to what an image of MaxSide needs, in Sprites.cpp.)
+    // (The decoder's buffers are held to what an image of MaxSide needs, in StbImage.cpp.)
     static constexpr int32_t MaxSide = 4096;
     static constexpr uintmax_t MaxFileBytes = uintmax_t(32) << 20;
 

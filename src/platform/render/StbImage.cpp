@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "platform/ui/Sprites.h"
+#include "platform/render/Sprites.h"
 
 namespace {
 
