@@ -4,12 +4,12 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/files/Paths.h"
 #include "platform/math/Hash.h"
 
 namespace fw {
@@ -19,7 +19,6 @@ using Json = nlohmann::json;
 
 constexpr const char* Format = "fencewright input log";
 constexpr int MaxDepth = 16;
-constexpr int64_t MaxFrames = int64_t(24) * 60 * 60 * 60;
 
 constexpr const char* PointerKinds[] = {"down", "move", "up", "cancel", "hover"};
 
@@ -172,9 +171,27 @@ bool InputLog::Save(const std::filesystem::path& file, std::string& error) const
     for (const InputRecord& record : events) content["events"].push_back(EventJson(record));
     content["endHash"] = HashText(endHash);
     content["checksum"] = Checksum(content);
-
+    const std::string text = content.dump() + '\n';
+    // What Load would refuse is not worth writing, and a log of a long run is better refused as it is
+    // written than when someone comes to replay it.
+    if (frameMicros.size() > size_t(MaxFrames) || text.size() > MaxBytes) {
+        error = fmt::format("the run is too long for a touch log ({} frames, {} bytes; a log holds at most {} "
+                            "frames in {} bytes): '{}' is not written",
+                            frameMicros.size(), text.size(), MaxFrames, MaxBytes, file.string());
+        return false;
+    }
+    // A pipe or a device would block the write or swallow it: only a file is written (or made).
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored)) {
+        if (const std::string why = Paths::WhyNotAFile(file); !why.empty()) {
+            error = fmt::format("cannot write the input log '{}': {}", file.string(), why);
+            return false;
+        }
+    } else if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content.dump() << '\n';
+    out << text;
     out.close();
     if (!out) {
         error = fmt::format("cannot write the input log '{}'", file.string());
@@ -185,17 +202,31 @@ bool InputLog::Save(const std::filesystem::path& file, std::string& error) const
 
 std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, std::string& error) {
     const std::string name = file.string();
+    // Looked at before it is opened: a pipe would wait for a writer, a device would never end.
+    if (const std::string why = Paths::WhyNotAFile(file); !why.empty()) {
+        error = fmt::format("cannot read the replay file '{}': {}", name, why);
+        return std::nullopt;
+    }
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && size > MaxBytes) {
+        error = fmt::format("the replay file '{}' is {} bytes, more than the {} a touch log may have", name, size,
+                            MaxBytes);
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!in || sizeError) {
         error = fmt::format("cannot read the replay file '{}'", name);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // No more than the size looked at, should the file grow while it is read.
+    std::string text(size_t(size), '\0');
+    in.read(text.data(), std::streamsize(size));
+    text.resize(size_t(in.gcount()));
     // A log nests three deep. Far deeper nesting would overflow the stack when the checksum dumps it.
     bool tooDeep = false;
     Json content = Json::parse(
-        text.str(), [&](int depth, Json::parse_event_t, Json&) { return !(tooDeep |= depth > MaxDepth); }, false);
+        text, [&](int depth, Json::parse_event_t, Json&) { return !(tooDeep |= depth > MaxDepth); }, false);
     if (tooDeep || content.is_discarded() || !content.is_object() || content.value("format", Json()) != Format) {
         error = fmt::format("'{}' is not a fencewright replay file, or it is cut short", name);
         return std::nullopt;
@@ -225,7 +256,7 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, std::s
             const int64_t micros = WholeNumber<int64_t>(run.at(0));
             const int64_t count = WholeNumber<int64_t>(run.at(1));
             if (micros <= 0 || count <= 0) throw std::invalid_argument("a frame run that is not positive");
-            // A count is a few bytes of the file but eight of memory per frame: it is held to a day of play.
+            // A count is a few bytes of the file but eight of memory per frame: it is held to MaxFrames.
             if (count > MaxFrames - int64_t(log.frameMicros.size()))
                 throw std::invalid_argument(fmt::format("more than {} frames", MaxFrames));
             log.frameMicros.insert(log.frameMicros.end(), size_t(count), micros);

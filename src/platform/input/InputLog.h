@@ -16,8 +16,9 @@
 //    "endHash": "16 hex digits", "checksum": "16 hex digits"}
 //
 // Floats are written so that they read back bit for bit. A file whose numbers do not fit their fields,
-// that nests deeper than a log does or that holds more than a day of frames at 60 a second is refused
-// as damaged, even under a right checksum. A log of another format version is refused, naming both:
+// that nests deeper than a log does or that claims more than MaxFrames frames is refused as damaged,
+// even under a right checksum; one of more than MaxBytes, or that is no regular file (a pipe, a device),
+// is not read at all. A run too long for those bounds is refused when its log is saved. A log of another format version is refused, naming both:
 // no log of an older format is kept anywhere that a replay would still need to read.
 
 #include <cstdint>
@@ -46,6 +47,11 @@ struct RunOrigin {
 
 struct InputLog {
     static constexpr int32_t FormatVersion = 2;
+    // Two hours of play at 60 frames a second, eight bytes of memory each: far longer than anyone
+    // records a run to look at again (a headless run stops after ten minutes unless told otherwise).
+    static constexpr int64_t MaxFrames = int64_t(2) * 60 * 60 * 60;
+    // A recorded run takes under 100 bytes a frame; the parsed file takes a few times its size.
+    static constexpr uintmax_t MaxBytes = 64 * 1024 * 1024;
 
     RunOrigin origin;                          // of the recording
     uint32_t seed = 1;

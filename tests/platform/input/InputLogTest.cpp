@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -169,8 +170,8 @@ TEST_F(InputLogs, RefuseASignedFileWhoseFieldsDoNotFitSayingWhich) {
         const char* expected;
     };
     const Case cases[] = {
-        {signedWith([](nlohmann::json& c) { c["frames"] = {{16667, int64_t(1) << 40}}; }), "more than 5184000 frames"},
-        {signedWith([](nlohmann::json& c) { c["frames"] = {{16667, 5184000}, {16667, 1}}; }), "more than 5184000 frames"},
+        {signedWith([](nlohmann::json& c) { c["frames"] = {{16667, int64_t(1) << 40}}; }), "more than 432000 frames"},
+        {signedWith([](nlohmann::json& c) { c["frames"] = {{16667, 432000}, {16667, 1}}; }), "more than 432000 frames"},
         {signedWith([](nlohmann::json& c) { c["seed"] = int64_t(1) << 32; }), "'4294967296' where a whole number"},
         {signedWith([](nlohmann::json& c) { c["preferences"][0][2] = 1e300; }), "'1e+300' where a whole number"},
         {signedWith([](nlohmann::json& c) { c["preferences"][1][2] = -1e300; }), "where a number of a float's range"},
@@ -195,6 +196,48 @@ TEST_F(InputLogs, RefuseASignedFileWhoseFieldsDoNotFitSayingWhich) {
         EXPECT_FALSE(InputLog::Load(file, error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+// What is no file is never opened (a pipe would wait for a writer, /dev/zero never ends) and a file
+// larger than a log may be is never read; nor is a run too long for a log written, or a log written
+// into a pipe.
+TEST_F(InputLogs, ReadAndWriteOnlyFilesOfTheSizeALogMayHave) {
+    std::string error;
+    const std::filesystem::path pipe = file.string() + ".pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path folder = file.string() + ".folder";
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::filesystem::path path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "': a device, not a file"},
+        {pipe, "': a pipe, not a file"},
+        {folder, "': a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(InputLog::Load(c.path, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    Write("");
+    std::filesystem::resize_file(file, InputLog::MaxBytes + 1);  // sparse: no disk taken
+    EXPECT_FALSE(InputLog::Load(file, error));
+    EXPECT_NE(error.find("is 67108865 bytes, more than the 67108864 a touch log may have"), std::string::npos) << error;
+
+    InputLog log = RecordSomeFrames();
+    EXPECT_FALSE(log.Save(pipe, error));
+    EXPECT_NE(error.find("': a pipe, not a file"), std::string::npos) << error;
+    log.frameMicros.resize(size_t(InputLog::MaxFrames) + 1, 16667);
+    EXPECT_FALSE(log.Save(file, error));
+    EXPECT_NE(error.find("the run is too long for a touch log (432001 frames"), std::string::npos) << error;
+    // A log whose folder is not there yet is written into a new one, as a screenshot is.
+    log.frameMicros.resize(3);
+    const std::filesystem::path nested = folder / "new" / "run.log";
+    EXPECT_TRUE(log.Save(nested, error)) << error;
+    EXPECT_TRUE(InputLog::Load(nested, error)) << error;
+    std::filesystem::remove(pipe);
+    std::filesystem::remove_all(folder);
 }
 
 // What a replay's build and asset files have that its recording's did not, named file by file.
