@@ -53,9 +53,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     CommandLine line;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        // An empty value names nothing: no file, no scene (an empty --prefs would be a temporary store).
         auto value = [&]() -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = flag + (i + 1 >= args.size() ? " needs a value" : " needs a value, not an empty one");
                 return nullptr;
             }
             return &args[++i];
@@ -126,6 +127,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                         line.breakFence || line.scene != "game" || line.screenshot || line.level || line.layout)) {
         error = "--replay plays the recorded run as it was: it takes no --autoplay, --seed, --scene, --frames, "
                 "--record, --break-fence, --screenshot, --level or --layout";
+        return std::nullopt;
+    }
+    if (line.screenshot && line.frames == 0) {
+        error = "--screenshot renders the last frame of the run: it takes no --frames 0";
         return std::nullopt;
     }
     // The soak is the full autoplay player's run, headless, ended by its levels rather than by frames.

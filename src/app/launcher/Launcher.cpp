@@ -9,11 +9,13 @@
 #include "BuildCommit.h"
 #include "app/autoplay/AutoplayPlayer.h"
 #include "app/launcher/LevelSoak.h"
+#include "app/launcher/OutputFiles.h"
 #include "core/LevelManager.h"
 #include "core/StateManager.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Window.h"
 #include "platform/app/WindowLoop.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/assets/AssetReads.h"
 #include "platform/assets/AssetValidation.h"
 #include "platform/assets/SceneHash.h"
@@ -246,6 +248,10 @@ int RunGame(const CommandLine& line) {
         return 0;
     }
     if (line.validate) return Validate(*line.validate);
+    if (const std::string why = WhyOutputsCannotBeWritten(line, fw::AssetDatabase::Root()); !why.empty()) {
+        fw::Log::Error("{}", why);
+        return 1;
+    }
     Session session;
     CommandLine run = line;
     if (line.replay) {
