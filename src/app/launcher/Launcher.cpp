@@ -1,6 +1,7 @@
 #include "app/launcher/Launcher.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "platform/assets/AssetReads.h"
 #include "platform/assets/AssetValidation.h"
 #include "platform/assets/SceneHash.h"
+#include "platform/files/Paths.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputLog.h"
 #include "platform/log/Log.h"
@@ -248,7 +250,10 @@ int RunGame(const CommandLine& line) {
         return 0;
     }
     if (line.validate) return Validate(*line.validate);
-    if (const std::string why = WhyOutputsCannotBeWritten(line, fw::AssetDatabase::Root()); !why.empty()) {
+    // Without --prefs a run keeps the player's own store, in the player's data folder.
+    const std::filesystem::path playerData =
+        line.prefs || line.replay ? std::filesystem::path() : fw::Paths::UserDataDir();
+    if (const std::string why = WhyOutputsCannotBeWritten(line, fw::AssetDatabase::Root(), playerData); !why.empty()) {
         fw::Log::Error("{}", why);
         return 1;
     }

@@ -58,7 +58,7 @@ std::string WhyNotWritable(const fs::path& file) {
 
 }  // namespace
 
-std::string WhyOutputsCannotBeWritten(const CommandLine& line, const fs::path& assets) {
+std::string WhyOutputsCannotBeWritten(const CommandLine& line, const fs::path& assets, const fs::path& playerData) {
     std::vector<FlagPath> outputs;
     if (line.record) outputs.push_back({"--record", *line.record});
     if (line.screenshot) outputs.push_back({"--screenshot", *line.screenshot});
@@ -75,6 +75,10 @@ std::string WhyOutputsCannotBeWritten(const CommandLine& line, const fs::path& a
                                    input.flag);
         if (Inside(output.path, assets))
             return fmt::format("{} is in the asset folder '{}', which the run reads", named, assets.string());
+        // The store there is more than one file (SQLite's journal beside it), all of them the player's.
+        if (!playerData.empty() && Inside(output.path, playerData))
+            return fmt::format("{} is in the player's data folder '{}', where the preference store is kept", named,
+                               playerData.string());
         for (size_t j = 0; j < i; ++j)
             if (SameFile(output.path, outputs[j].path))
                 return fmt::format("{} and {} name the same file '{}'", outputs[j].flag, output.flag,

@@ -18,8 +18,9 @@
 // Floats are written so that they read back bit for bit. A file whose numbers do not fit their fields,
 // that nests deeper than a log does or that claims more than MaxFrames frames is refused as damaged,
 // even under a right checksum; one of more than MaxBytes, or that is no regular file (a pipe, a device),
-// is not read at all. A run too long for those bounds is refused when its log is saved. A log of another format version is refused, naming both:
-// no log of an older format is kept anywhere that a replay would still need to read.
+// is not read at all. A run too long for those bounds is refused when its log is saved. A log of another
+// format version is refused, naming both: no log of an older format is kept anywhere that a replay would
+// still need to read.
 
 #include <cstdint>
 #include <filesystem>

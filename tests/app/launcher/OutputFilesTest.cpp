@@ -52,20 +52,33 @@ TEST_F(OutputFiles, AreRefusedBeforeTheRunWhenTheyAreAnInputNoFileOrOneAnother) 
                                  "written over"},
         {line({}, At("./prefs.sqlite"), prefs), "--screenshot '" + At("./prefs.sqlite") + "' is the file of --prefs"},
         {line(At("new.log"), {}, At("sub/../new.log")), "--record '" + At("new.log") + "' is the file of --prefs"},
-        {line(At("assets/scenes/game.json"), {}, {}), "is in the asset folder '" + At("assets") + "', which the run reads"},
+        {line(At("assets/scenes/game.json"), {}, {}),
+         "is in the asset folder '" + At("assets") + "', which the run reads"},
         {line(At("out"), At("out"), {}), "--record and --screenshot name the same file '" + At("out") + "'"},
         {line(At("pipe"), {}, {}), "--record '" + At("pipe") + "': a pipe, not a file"},
         {line({}, "/dev/full", {}), "--screenshot '/dev/full': a device, not a file"},
         {line({}, At("assets"), {}), "is in the asset folder"},
-        {line(At("plain/run.log"), {}, {}), "--record '" + At("plain/run.log") + "': '" + At("plain") + "' is not a folder"},
+        {line(At("plain/run.log"), {}, {}),
+         "--record '" + At("plain/run.log") + "': '" + At("plain") + "' is not a folder"},
         {line(At("new/folder/run.log"), At("shot.png"), ":memory:"), ""},
         {line(At("plain"), {}, {}), ""},
     };
     for (const Case& c : cases) {
-        const std::string why = WhyOutputsCannotBeWritten(c.line, dir / "assets");
+        const std::string why = WhyOutputsCannotBeWritten(c.line, dir / "assets", {});
         if (c.expected.empty()) EXPECT_EQ(why, "");
         else EXPECT_NE(why.find(c.expected), std::string::npos) << why << "\n  expected: " << c.expected;
     }
+}
+
+// Without --prefs the run keeps the player's own store: nothing is written into its folder.
+TEST_F(OutputFiles, AreRefusedInThePlayersDataFolderWhenTheRunKeepsItsStoreThere) {
+    CommandLine run;
+    run.record = At("data/run.log");
+    EXPECT_NE(WhyOutputsCannotBeWritten(run, dir / "assets", dir / "data")
+                  .find("--record '" + At("data/run.log") + "' is in the player's data folder '" + At("data") +
+                        "', where the preference store is kept"),
+              std::string::npos);
+    EXPECT_EQ(WhyOutputsCannotBeWritten(run, dir / "assets", {}), "");
 }
 
 // A run asked to write over its own store stops before it starts: the store is as it was, and the run

@@ -184,8 +184,8 @@ TEST_F(InputLogs, RefuseASignedFileWhoseFieldsDoNotFitSayingWhich) {
         {signedWith([](nlohmann::json& c) { c.erase("formatVersion"); }), "is of format version (none);"},
         {signedWith([](nlohmann::json& c) { c["endHash"] = "12345"; }), "'\"12345\"' where 16 hex digits belong"},
         {signedWith([](nlohmann::json& c) { c["assets"][0][1] = "-123456789abcdef"; }), "where 16 hex digits"},
-        {signedWith([](nlohmann::json& c) { c["assets"][1][0] = "data/ore.json"; c["assets"][0][0] = "data/ore.json"; }),
-         "the asset file 'data/ore.json' listed twice"},
+        {signedWith([](nlohmann::json& c) { c["assets"][0][0] = c["assets"][1][0]; }),
+         "the asset file 'scenes/game.json' listed twice"},
         {signedWith([](nlohmann::json& c) { c.erase("commit"); }), "is damaged"},
         // Nesting far deeper than a log's, which would overflow the stack as its checksum is worked out.
         {"{\"format\": \"fencewright input log\", \"deep\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
