@@ -1,6 +1,6 @@
 // Replay files (the touch logs that --replay reads). The bytes are loaded as they are, which mostly
 // tries the parser and the checksum; then, when they are a JSON object, once more under their right
-// checksum and this target's version, as a file written by some other program would be, which tries
+// checksum and this format version, as a file written by some other program would be, which tries
 // every field. A log that loads is played back through the input as a replay plays it.
 
 #include <cstdio>
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* Version = "fuzz";
 // Played back at most: enough to reach every event of a small log, few enough to stay quick.
 constexpr int ReplayFrames = 2000;
 
@@ -28,7 +27,7 @@ void Write(const std::filesystem::path& file, std::string_view bytes) {
 
 void LoadAndReplay(const std::filesystem::path& file) {
     std::string error;
-    const std::optional<fw::InputLog> log = fw::InputLog::Load(file, Version, error);
+    const std::optional<fw::InputLog> log = fw::InputLog::Load(file, error);
     if (!log) return;
     fw::Input::Reset();
     fw::InputReplay replay(*log);
@@ -39,7 +38,7 @@ void LoadAndReplay(const std::filesystem::path& file) {
     fw::Input::Reset();
 }
 
-// The content signed as the game signs it: this version, and the checksum of the dump without it.
+// The content signed as the game signs it: this format version, and the checksum of the dump without it.
 // Nesting deeper than any log has is left as it is, as the loader refuses it before it dumps anything.
 std::optional<std::string> Signed(std::string_view bytes) {
     bool deep = false;
@@ -48,7 +47,7 @@ std::optional<std::string> Signed(std::string_view bytes) {
         false);
     if (deep || content.is_discarded() || !content.is_object()) return std::nullopt;
     content["format"] = "fencewright input log";
-    content["version"] = Version;
+    content["formatVersion"] = fw::InputLog::FormatVersion;
     content.erase("checksum");
     content["checksum"] = fmt::format("{:016x}", fw::Fnv1a(content.dump()));
     return content.dump();

@@ -53,9 +53,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     CommandLine line;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        // An empty value names nothing: no file, no scene (an empty --prefs would be a temporary store).
         auto value = [&]() -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = flag + (i + 1 >= args.size() ? " needs a value" : " needs a value, not an empty one");
                 return nullptr;
             }
             return &args[++i];
@@ -128,6 +129,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 "--record, --break-fence, --screenshot, --level or --layout";
         return std::nullopt;
     }
+    if (line.screenshot && line.frames == 0) {
+        error = "--screenshot renders the last frame of the run: it takes no --frames 0";
+        return std::nullopt;
+    }
     // The soak is the full autoplay player's run, headless, ended by its levels rather than by frames.
     if (line.levels) {
         if (line.replay || line.frames || line.screenshot ||
@@ -161,8 +166,10 @@ std::string CommandLine::Usage() {
            "                      segment (in a window, B does it at any time), so a repair can be tried\n"
            "  --level N           start at level number N (stored as \"LEVELTEXT\" before the scene loads)\n"
            "  --layout L          start on layout L, from 0 (stored as \"LEVEL\" before the scene loads)\n"
-           "  --record FILE       write the run's touch log (seed, scene, store, every frame and touch)\n"
-           "  --replay FILE       play a touch log back headless, frame for frame, and print the scene hash\n"
+           "  --record FILE       write the run's touch log (seed, scene, store, every frame and touch, the\n"
+           "                      build, the asset files read and the end's scene hash)\n"
+           "  --replay FILE       play a touch log back headless, frame for frame, and check that it ends in\n"
+           "                      the recorded scene hash (exit code 3 when it does not)\n"
            "  --levels N          the soak: headless, the full autoplay player plays N levels in a row (the\n"
            "                      next one after a win, a retry after a loss); one line per level with the\n"
            "                      memory and the counts of objects, tweens, delayed calls and routines as\n"

@@ -1,18 +1,26 @@
 #include "app/launcher/Launcher.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "BuildCommit.h"
 #include "app/autoplay/AutoplayPlayer.h"
 #include "app/launcher/LevelSoak.h"
+#include "app/launcher/OutputFiles.h"
 #include "core/LevelManager.h"
 #include "core/StateManager.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Window.h"
 #include "platform/app/WindowLoop.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/AssetReads.h"
 #include "platform/assets/AssetValidation.h"
 #include "platform/assets/SceneHash.h"
+#include "platform/files/Paths.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputLog.h"
 #include "platform/log/Log.h"
@@ -188,6 +196,35 @@ void RestorePreferences(const fw::InputLog& log) {
     }
 }
 
+// Keeps the content hash of every asset file the run reads while it lives, for the touch log: what the
+// loader read, not a list of paths that could miss one.
+class AssetHearing {
+public:
+    explicit AssetHearing(std::map<std::string, uint64_t>& assets) {
+        fw::AssetReads::SetListener([&assets](const std::string& file, uint64_t hash) { assets.emplace(file, hash); });
+    }
+    ~AssetHearing() { fw::AssetReads::SetListener(nullptr); }
+    AssetHearing(const AssetHearing&) = delete;
+    AssetHearing& operator=(const AssetHearing&) = delete;
+};
+
+// The end of a replay: whether it ended where its recording did. A replay on another build or other
+// asset files than the recording's says so first, once, since that is where a difference comes from.
+int ReplayVerdict(const fw::InputLog& recorded, const fw::RunOrigin& replayed, uint64_t endHash) {
+    const std::string differences = replayed.DifferencesFrom(recorded.origin);
+    if (!differences.empty()) fw::Log::Warning("replay: recorded with {}; it may end elsewhere", differences);
+    const std::string hash = fw::SceneHash::Text(endHash);
+    if (endHash == recorded.endHash) {
+        std::printf("replay: verified, scene hash %s\n", hash.c_str());
+        std::fflush(stdout);
+        return 0;
+    }
+    std::printf("replay: differs: recorded %s, replayed %s\n", fw::SceneHash::Text(recorded.endHash).c_str(),
+                hash.c_str());
+    std::fflush(stdout);
+    return 3;
+}
+
 // However a run ends, the scene goes with everything its routines, tweens and delayed calls hold, and
 // the preference store closes. Unloading the scene alone is not enough: a routine's frame waits in the
 // scheduler until the Reset stage frees it.
@@ -205,17 +242,26 @@ struct RunEnd {
 
 const char* BuildVersion() { return FW_VERSION; }
 
+const char* BuildCommit() { return FW_BUILD_COMMIT; }
+
 int RunGame(const CommandLine& line) {
     if (line.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
     if (line.validate) return Validate(*line.validate);
+    // Without --prefs a run keeps the player's own store, in the player's data folder.
+    const std::filesystem::path playerData =
+        line.prefs || line.replay ? std::filesystem::path() : fw::Paths::UserDataDir();
+    if (const std::string why = WhyOutputsCannotBeWritten(line, fw::AssetDatabase::Root(), playerData); !why.empty()) {
+        fw::Log::Error("{}", why);
+        return 1;
+    }
     Session session;
     CommandLine run = line;
     if (line.replay) {
         std::string error;
-        session.replayLog = fw::InputLog::Load(*line.replay, BuildVersion(), error);
+        session.replayLog = fw::InputLog::Load(*line.replay, error);
         if (!session.replayLog) {
             fw::Log::Error("{}", error);
             return 1;
@@ -233,8 +279,9 @@ int RunGame(const CommandLine& line) {
     if (run.level) fw::PlayerPrefs::SetInt(LevelManager::LevelTextKey, *run.level);
     if (run.layout) fw::PlayerPrefs::SetInt(LevelManager::LevelKey, *run.layout);
 
+    fw::RunOrigin origin{BuildVersion(), BuildCommit(), {}};
+    const AssetHearing hearing(origin.assets);
     if (run.record) {
-        session.recordLog.version = BuildVersion();
         session.recordLog.seed = run.seed.value_or(1);
         session.recordLog.scene = run.scene;
         session.recordLog.preferences = fw::PlayerPrefs::Store().Entries();
@@ -266,13 +313,23 @@ int RunGame(const CommandLine& line) {
         code = RunHeadless(run, session);
     }
     session.recorder.reset();
-    if (run.record && code == 0 && !session.recordLog.Save(*run.record, error)) {
-        fw::Log::Error("{}", error);
+    // The end state, to compare runs of one seed or a recording and its replay across builds and machines.
+    const fw::Scene* scene = fw::SceneManager::ActiveScene();
+    if (code == 0 && (run.record || session.replayLog) && !scene) {
+        fw::Log::Error("the run ended with no scene, so it has no end state to record or to check");
         code = 1;
     }
-    // The end state, to compare runs of one seed or a recording and its replay across builds and machines.
-    if ((run.headless || run.record) && code == 0)
-        if (const fw::Scene* scene = fw::SceneManager::ActiveScene())
-            std::printf("scene hash %s\n", fw::SceneHash::Text(fw::SceneHash::Of(*scene)).c_str());
-    return code;
+    if (code != 0) return code;
+    const uint64_t endHash = scene ? fw::SceneHash::Of(*scene) : 0;
+    if (session.replayLog) return ReplayVerdict(*session.replayLog, origin, endHash);
+    if (run.record) {
+        session.recordLog.origin = origin;
+        session.recordLog.endHash = endHash;
+        if (!session.recordLog.Save(*run.record, error)) {
+            fw::Log::Error("{}", error);
+            return 1;
+        }
+    }
+    if (scene && (run.headless || run.record)) std::printf("scene hash %s\n", fw::SceneHash::Text(endHash).c_str());
+    return 0;
 }

@@ -10,6 +10,7 @@
 //   AssetValidation.h  check a file without loading it for play (--validate)
 //   AssetProblem.h     what is wrong, where: "file:pointer: message"
 //   JsonFile.h         reading JSON with size and nesting limits
+//   AssetReads.h       hears each file the loader reads, with a hash of its content (touch logs)
 //   AssetPath.h        paths that stay inside the asset folder
 //   AssetLoading.h     (engine-internal) load sessions and the object builder
 //

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/assets/AssetReads.h"
 #include "platform/files/Paths.h"
 
 namespace fw {
@@ -103,6 +104,7 @@ std::optional<Json> ReadAssetJson(const std::filesystem::path& path, const std::
         AddProblem(problems, {file, "", "cannot read the file"});
         return std::nullopt;
     }
+    AssetReads::Heard(file, text);
     return ParseAssetJson(text, file, problems);
 }
 

@@ -1,14 +1,15 @@
 #include "platform/input/InputLog.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/files/Paths.h"
 #include "platform/math/Hash.h"
 
 namespace fw {
@@ -18,12 +19,14 @@ using Json = nlohmann::json;
 
 constexpr const char* Format = "fencewright input log";
 constexpr int MaxDepth = 16;
-constexpr int64_t MaxFrames = int64_t(24) * 60 * 60 * 60;
 
 constexpr const char* PointerKinds[] = {"down", "move", "up", "cancel", "hover"};
 
+// A hash as the log writes it: 16 hex digits.
+std::string HashText(uint64_t hash) { return fmt::format("{:016x}", hash); }
+
 // The checksum covers the dump of everything but itself.
-std::string Checksum(const Json& content) { return fmt::format("{:016x}", Fnv1a(content.dump())); }
+std::string Checksum(const Json& content) { return HashText(Fnv1a(content.dump())); }
 
 Json PreferenceJson(const PreferenceEntry& entry) {
     if (const auto* i = std::get_if<int32_t>(&entry.value)) return Json::array({entry.key, "int", *i});
@@ -60,6 +63,26 @@ float FloatNumber(const Json& value) {
     return float(number);
 }
 
+uint64_t ReadHash(const Json& value) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        uint64_t hash = 0;
+        const char* end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data(), end, hash, 16);
+        if (text.size() == 16 && ec == std::errc() && ptr == end) return hash;
+    }
+    throw std::invalid_argument("'" + value.dump() + "' where 16 hex digits belong");
+}
+
+std::map<std::string, uint64_t> ReadAssets(const Json& rows) {
+    std::map<std::string, uint64_t> assets;
+    for (const Json& row : rows) {
+        if (!assets.emplace(row.at(0).get<std::string>(), ReadHash(row.at(1))).second)
+            throw std::invalid_argument("the asset file '" + row.at(0).get<std::string>() + "' listed twice");
+    }
+    return assets;
+}
+
 PreferenceEntry ReadPreference(const Json& row) {
     const std::string& type = row.at(1).get_ref<const std::string&>();
     PreferenceEntry entry{row.at(0).get<std::string>(), 0};
@@ -94,13 +117,43 @@ InputRecord ReadEvent(const Json& row) {
     return record;
 }
 
+// "a, b (changed), ..." of at most MaxNamedFiles names.
+constexpr size_t MaxNamedFiles = 8;
+
+std::string NameFiles(const std::vector<std::string>& files) {
+    std::string named;
+    for (size_t i = 0; i < files.size() && i < MaxNamedFiles; ++i) named += (i > 0 ? ", " : "") + files[i];
+    if (files.size() > MaxNamedFiles) named += fmt::format(" and {} more", files.size() - MaxNamedFiles);
+    return named;
+}
+
 }  // namespace
+
+std::string RunOrigin::DifferencesFrom(const RunOrigin& recorded) const {
+    std::vector<std::string> parts;
+    if (version != recorded.version || commit != recorded.commit)
+        parts.push_back(fmt::format("another build ({} at commit {}; this is {} at commit {})", recorded.version,
+                                    recorded.commit, version, commit));
+    std::vector<std::string> files;
+    for (const auto& [file, hash] : recorded.assets) {
+        const auto now = assets.find(file);
+        if (now == assets.end()) files.push_back(file + " (not read this time)");
+        else if (now->second != hash) files.push_back(file + " (changed)");
+    }
+    for (const auto& [file, hash] : assets)
+        if (!recorded.assets.contains(file)) files.push_back(file + " (not read by the recording)");
+    if (!files.empty()) parts.push_back("other asset files: " + NameFiles(files));
+    return parts.empty() ? std::string() : parts.size() == 1 ? parts[0] : parts[0] + " and " + parts[1];
+}
 
 bool InputLog::Save(const std::filesystem::path& file, std::string& error) const {
     Json content;
     content["format"] = Format;
     content["formatVersion"] = FormatVersion;
-    content["version"] = version;
+    content["version"] = origin.version;
+    content["commit"] = origin.commit;
+    content["assets"] = Json::array();
+    for (const auto& [path, hash] : origin.assets) content["assets"].push_back(Json::array({path, HashText(hash)}));
     content["seed"] = seed;
     content["scene"] = scene;
     content["preferences"] = Json::array();
@@ -116,10 +169,29 @@ bool InputLog::Save(const std::filesystem::path& file, std::string& error) const
     content["frames"] = std::move(frames);
     content["events"] = Json::array();
     for (const InputRecord& record : events) content["events"].push_back(EventJson(record));
+    content["endHash"] = HashText(endHash);
     content["checksum"] = Checksum(content);
-
+    const std::string text = content.dump() + '\n';
+    // What Load would refuse is not worth writing, and a log of a long run is better refused as it is
+    // written than when someone comes to replay it.
+    if (frameMicros.size() > size_t(MaxFrames) || text.size() > MaxBytes) {
+        error = fmt::format("the run is too long for a touch log ({} frames, {} bytes; a log holds at most {} "
+                            "frames in {} bytes): '{}' is not written",
+                            frameMicros.size(), text.size(), MaxFrames, MaxBytes, file.string());
+        return false;
+    }
+    // A pipe or a device would block the write or swallow it: only a file is written (or made).
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored)) {
+        if (const std::string why = Paths::WhyNotAFile(file); !why.empty()) {
+            error = fmt::format("cannot write the input log '{}': {}", file.string(), why);
+            return false;
+        }
+    } else if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content.dump() << '\n';
+    out << text;
     out.close();
     if (!out) {
         error = fmt::format("cannot write the input log '{}'", file.string());
@@ -128,20 +200,33 @@ bool InputLog::Save(const std::filesystem::path& file, std::string& error) const
     return true;
 }
 
-std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const std::string& expectedVersion,
-                                       std::string& error) {
+std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, std::string& error) {
     const std::string name = file.string();
+    // Looked at before it is opened: a pipe would wait for a writer, a device would never end.
+    if (const std::string why = Paths::WhyNotAFile(file); !why.empty()) {
+        error = fmt::format("cannot read the replay file '{}': {}", name, why);
+        return std::nullopt;
+    }
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && size > MaxBytes) {
+        error = fmt::format("the replay file '{}' is {} bytes, more than the {} a touch log may have", name, size,
+                            MaxBytes);
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!in || sizeError) {
         error = fmt::format("cannot read the replay file '{}'", name);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // No more than the size looked at, should the file grow while it is read.
+    std::string text(size_t(size), '\0');
+    in.read(text.data(), std::streamsize(size));
+    text.resize(size_t(in.gcount()));
     // A log nests three deep. Far deeper nesting would overflow the stack when the checksum dumps it.
     bool tooDeep = false;
     Json content = Json::parse(
-        text.str(), [&](int depth, Json::parse_event_t, Json&) { return !(tooDeep |= depth > MaxDepth); }, false);
+        text, [&](int depth, Json::parse_event_t, Json&) { return !(tooDeep |= depth > MaxDepth); }, false);
     if (tooDeep || content.is_discarded() || !content.is_object() || content.value("format", Json()) != Format) {
         error = fmt::format("'{}' is not a fencewright replay file, or it is cut short", name);
         return std::nullopt;
@@ -152,18 +237,18 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const 
         error = fmt::format("the replay file '{}' is damaged: its content does not match its checksum", name);
         return std::nullopt;
     }
-    const Json recordedBy = content.value("version", Json());
-    // Read as they stand: a default of another type would throw on a field of the wrong type.
-    if (content.value("formatVersion", Json()) != FormatVersion || recordedBy != expectedVersion) {
-        error = fmt::format("the replay file '{}' was recorded by version {} of the game; this is version {}, which "
-                            "would play it differently",
-                            name, recordedBy.is_string() ? recordedBy.get<std::string>() : "(unknown)",
-                            expectedVersion);
+    // Read as it stands: a default of another type would throw on a field of the wrong type.
+    const Json format = content.value("formatVersion", Json());
+    if (format != FormatVersion) {
+        error = fmt::format("the replay file '{}' is of format version {}; this game reads format version {} only",
+                            name, format.is_null() ? "(none)" : format.dump(), FormatVersion);
         return std::nullopt;
     }
     try {
         InputLog log;
-        log.version = recordedBy.get<std::string>();
+        log.origin.version = content.at("version").get<std::string>();
+        log.origin.commit = content.at("commit").get<std::string>();
+        log.origin.assets = ReadAssets(content.at("assets"));
         log.seed = WholeNumber<uint32_t>(content.at("seed"));
         log.scene = content.at("scene").get<std::string>();
         for (const Json& row : content.at("preferences")) log.preferences.push_back(ReadPreference(row));
@@ -171,7 +256,7 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const 
             const int64_t micros = WholeNumber<int64_t>(run.at(0));
             const int64_t count = WholeNumber<int64_t>(run.at(1));
             if (micros <= 0 || count <= 0) throw std::invalid_argument("a frame run that is not positive");
-            // A count is a few bytes of the file but eight of memory per frame: it is held to a day of play.
+            // A count is a few bytes of the file but eight of memory per frame: it is held to MaxFrames.
             if (count > MaxFrames - int64_t(log.frameMicros.size()))
                 throw std::invalid_argument(fmt::format("more than {} frames", MaxFrames));
             log.frameMicros.insert(log.frameMicros.end(), size_t(count), micros);
@@ -182,6 +267,7 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, const 
             if (log.events.back().stage < previous) throw std::invalid_argument("events out of order");
             previous = log.events.back().stage;
         }
+        log.endHash = ReadHash(content.at("endHash"));
         return log;
     } catch (const std::exception& why) {
         // A file with a good checksum but a bad shape was written by something other than this game.

@@ -3,6 +3,9 @@
 
 #include "platform/render/Renderer.h"
 
+#include <fstream>
+#include <string>
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -21,7 +24,20 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& png) {
         std::error_code ignored;
         std::filesystem::create_directories(png.parent_path(), ignored);
     }
-    if (!stbi_write_png(png.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    // Encoded in memory and written here: stb's own file writer does not look at what fwrite returns,
+    // so a full disk or a file that takes no bytes would pass for a screenshot.
+    std::string bytes;
+    const auto append = [](void* into, void* data, int size) {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        Log::Error("Screenshot {}: the image cannot be encoded as PNG", png.string());
+        return false;
+    }
+    std::ofstream out(png, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
         Log::Error("Screenshot {}: the file cannot be written", png.string());
         return false;
     }

@@ -66,6 +66,12 @@ TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
     };
     const Case cases[] = {
         {{"--frames"}, "--frames needs a value"},
+        {{"--prefs", ""}, "--prefs needs a value, not an empty one"},
+        {{"--record", ""}, "--record needs a value, not an empty one"},
+        {{"--screenshot", "", "--headless"}, "--screenshot needs a value, not an empty one"},
+        {{"--replay", ""}, "--replay needs a value, not an empty one"},
+        {{"--screenshot", "x.png", "--frames", "0"},
+         "--screenshot renders the last frame of the run: it takes no --frames 0"},
         {{"--frames", "-3"}, "--frames takes a whole number of frames, not '-3'"},
         {{"--frames", "12x"}, "--frames takes a whole number of frames, not '12x'"},
         {{"--seed", "one"}, "--seed takes a whole number, not 'one'"},

@@ -127,6 +127,10 @@ TEST_P(HeadlessRender, ARedBoxStandsOnGreenGroundUnderTheSkyAndCastsItsShadow) {
     char signature[4] = {};
     file.read(signature, 4);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    // A file that takes no bytes is a failure, not a screenshot.
+    const fw::LogCapture log;
+    EXPECT_FALSE(Renderer::SaveScreenshot("/dev/full"));
+    EXPECT_TRUE(log.Contains("Screenshot /dev/full: the file cannot be written"));
 }
 
 TEST_P(HeadlessRender, AWireShowsTheFractionOfItsLengthThatGrowGives) {
