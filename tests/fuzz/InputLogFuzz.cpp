@@ -35,20 +35,6 @@ void Write(const std::filesystem::path& file, std::string_view bytes) {
     std::fclose(out);
 }
 
-void LoadAndReplay(const std::filesystem::path& file) {
-    std::string error;
-    const std::optional<fw::InputLog> log = fw::InputLog::Load(file, error);
-    if (!log) return;
-    PlayInTheGame(*log);
-    fw::Input::Reset();
-    fw::InputReplay replay(*log);
-    for (int frame = 0; frame < ReplayFrames && !replay.Done(); ++frame) {
-        (void)replay.BeginFrame();
-        fw::Input::Update();
-    }
-    fw::Input::Reset();
-}
-
 void PlayInTheGame(const fw::InputLog& log) {
     fw::Engine::Reset();
     fw::Physics::Reset();
@@ -67,6 +53,20 @@ void PlayInTheGame(const fw::InputLog& log) {
     fw::Engine::Reset();
     fw::Physics::Reset();
     fw::PlayerPrefs::Close();
+}
+
+void LoadAndReplay(const std::filesystem::path& file) {
+    std::string error;
+    const std::optional<fw::InputLog> log = fw::InputLog::Load(file, error);
+    if (!log) return;
+    PlayInTheGame(*log);
+    fw::Input::Reset();
+    fw::InputReplay replay(*log);
+    for (int frame = 0; frame < ReplayFrames && !replay.Done(); ++frame) {
+        (void)replay.BeginFrame();
+        fw::Input::Update();
+    }
+    fw::Input::Reset();
 }
 
 // The content signed as the game signs it: this format version, and the checksum of the dump without it.
