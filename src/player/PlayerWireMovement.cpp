@@ -122,23 +122,25 @@ void PlayerWireMovement::CompleteInitialMovement() {
 
 void PlayerWireMovement::StartMovement(WireArea& wireArea) {
     _isWalking = true;
-    fw::Ref<WireArea> segment(&wireArea);
-    ProcessMovement(wireArea.WireAreaData(), [segment] {
+    const fw::Ref<WireArea> segment(wireArea);
+    ProcessMovement(segment, [segment] {
         if (segment) segment->OnFix();
     });
     if (PlayerController* player = PlayerController::Instance()) player->SetWeaponVisibility(false);
 }
 
-void PlayerWireMovement::ProcessMovement(WireAreaData& data, std::function<void()> onComplete) {
+void PlayerWireMovement::ProcessMovement(const fw::Ref<WireArea>& segment, std::function<void()> onComplete) {
     _wireAlpha = 0.0f;
+    const WireAreaData& data = segment->WireAreaData();
     const glm::vec3 start = data.startPosition ? data.startPosition->position() : transform().position();
     const glm::vec3 end = data.endPosition ? data.endPosition->position() : start;
 
     if (playerAnimator) playerAnimator->UpdateWalkAnimationStatus(true);
     TurnTowards(start);
-    WireAreaData* walked = &data;
+    // The walk takes seconds and the segment may go in the meantime: it is held by reference, and a
+    // segment gone gets no more wire.
     fw::Tweens::Move(transform(), start, ApproachDuration)
-        .OnComplete([this, walked, start, end, onComplete = std::move(onComplete)] {
+        .OnComplete([this, segment, start, end, onComplete = std::move(onComplete)] {
             if (playerAnimator) {
                 playerAnimator->UpdateWalkAnimationStatus(false);
                 playerAnimator->UpdatePushAnimationStatus(true);
@@ -154,10 +156,10 @@ void PlayerWireMovement::ProcessMovement(WireAreaData& data, std::function<void(
                 });
             fw::Tweens::Value(
                 0.0f, 1.0f, RepairWireDuration,
-                [this, walked](float value) {
+                [this, segment](float value) {
                     _wireAlpha = value;
-                    if (WireManager* manager = WireManager::Instance())
-                        manager->ProcessWire(_wireAlpha, walked->wireData);
+                    WireManager* manager = WireManager::Instance();
+                    if (manager && segment) manager->ProcessWire(_wireAlpha, segment->WireAreaData().wireData);
                 },
                 this)
                 .SetEase(fw::Ease::Linear);

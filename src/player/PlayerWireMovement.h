@@ -78,7 +78,7 @@ public:
 
 private:
     void ProcessInitialMovement();
-    void ProcessMovement(WireAreaData& data, std::function<void()> onComplete);
+    void ProcessMovement(const fw::Ref<WireArea>& segment, std::function<void()> onComplete);
     void CompleteMovement();
     void CompleteInitialMovement();
     void OnInitialWaypoint(int32_t index);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "movement/MoveBase.h"
+#include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/GameSceneFixture.h"
 
 namespace {
@@ -98,5 +100,29 @@ TEST_F(WireWalk, WithoutARouteTheOpeningWalkLaysTheWireOnTheSpot) {
     Hold(OpeningFrames);
     EXPECT_LT(glm::length(player->transform().position() - start), 1e-4f);
     for (WireArea* segment : Segments()) EXPECT_FALSE(segment->blockCollider->isTrigger);
+    EXPECT_TRUE(player->GetComponent<MoveBase>()->enabled());
+}
+
+// The walk outlives nothing it lays: a segment whose fence logic goes away mid-walk gets no more wire,
+// and the walk still ends and gives free movement back.
+TEST_F(WireWalk, ARepairWalkWhoseSegmentGoesAwayLaysNoMoreWireAndStillEnds) {
+    LoadGame();
+    WireArea* segment = Segments()[7];
+    for (int32_t hit = 0; hit < wires->WireStabilityLevel1(); ++hit) segment->OnReceiveDamage();
+    fw::MeshRenderer* wire = segment->WireAreaData().wireData.mesh1.Get();
+    ASSERT_NE(wire, nullptr);
+    segment->OnInteraction();
+    player->GetComponent<MoveBase>()->SetEnabled(false);
+    walk->StartMovement(*segment);
+    Frames(60 + 30);
+    const float laid = wire->material().GetFloat("_Grow");
+    ASSERT_GT(laid, 0.6f) << "half a second of laying";
+    fw::Destroy(segment);
+    Frames(1);
+    ASSERT_EQ(Segments()[7], nullptr);
+    const float atDestroy = wire->material().GetFloat("_Grow");
+    Frames(120);
+    EXPECT_FLOAT_EQ(wire->material().GetFloat("_Grow"), atDestroy) << "the walk wrote through a stale segment";
+    EXPECT_FALSE(walk->IsWalking());
     EXPECT_TRUE(player->GetComponent<MoveBase>()->enabled());
 }
