@@ -121,12 +121,34 @@ void PlayerWireMovement::CompleteInitialMovement() {
 // ---- the repair walk
 
 void PlayerWireMovement::StartMovement(WireArea& wireArea) {
+    // Two gaps side by side can both take the player in, at their joint or when its volume reaches the
+    // next one during a walk: a repair asked for during a walk follows it, rather than fighting it for
+    // the player.
+    if (_isWalking) {
+        _waitingRepairs.emplace_back(wireArea);
+        return;
+    }
     _isWalking = true;
+    ProcessRepair(wireArea);
+    if (PlayerController* player = PlayerController::Instance()) player->SetWeaponVisibility(false);
+}
+
+void PlayerWireMovement::ProcessRepair(WireArea& wireArea) {
     const fw::Ref<WireArea> segment(wireArea);
     ProcessMovement(segment, [segment] {
         if (segment) segment->OnFix();
     });
-    if (PlayerController* player = PlayerController::Instance()) player->SetWeaponVisibility(false);
+}
+
+bool PlayerWireMovement::ProcessWaitingRepair() {
+    while (!_waitingRepairs.empty()) {
+        WireArea* next = _waitingRepairs.front().Get();
+        _waitingRepairs.pop_front();
+        if (!next) continue;
+        ProcessRepair(*next);
+        return true;
+    }
+    return false;
 }
 
 void PlayerWireMovement::ProcessMovement(const fw::Ref<WireArea>& segment, std::function<void()> onComplete) {
@@ -172,14 +194,17 @@ void PlayerWireMovement::ProcessMovement(const fw::Ref<WireArea>& segment, std::
 // ---- the end of either walk
 
 void PlayerWireMovement::CompleteMovement() {
-    if (moveBase) {
-        moveBase->SetEnabled(true);
-        moveBase->StartMovement();
-    }
     _wireTurnAnimation.Kill();
     _movementAnimation = fw::TweenHandle();
     _wireTurnAnimation = fw::TweenHandle();
     if (playerAnimator) playerAnimator->UpdatePushAnimationStatus(false);
+    // The next walk takes the player straight on: free movement, the weapon and the carried wire's
+    // exit wait for the last one.
+    if (ProcessWaitingRepair()) return;
+    if (moveBase) {
+        moveBase->SetEnabled(true);
+        moveBase->StartMovement();
+    }
     ScaleWireModel(glm::vec3(0.0f), 0.5f);
     if (PlayerController* player = PlayerController::Instance()) player->SetWeaponVisibility(true);
     _isWalking = false;
