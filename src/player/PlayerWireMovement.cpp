@@ -121,24 +121,48 @@ void PlayerWireMovement::CompleteInitialMovement() {
 // ---- the repair walk
 
 void PlayerWireMovement::StartMovement(WireArea& wireArea) {
+    // Two gaps side by side can both take the player in, at their joint or when its volume reaches the
+    // next one during a walk: a repair asked for during a walk follows it, rather than fighting it for
+    // the player.
+    if (_isWalking) {
+        _waitingRepairs.emplace_back(wireArea);
+        return;
+    }
     _isWalking = true;
-    fw::Ref<WireArea> segment(&wireArea);
-    ProcessMovement(wireArea.WireAreaData(), [segment] {
-        if (segment) segment->OnFix();
-    });
+    ProcessRepair(wireArea);
     if (PlayerController* player = PlayerController::Instance()) player->SetWeaponVisibility(false);
 }
 
-void PlayerWireMovement::ProcessMovement(WireAreaData& data, std::function<void()> onComplete) {
+void PlayerWireMovement::ProcessRepair(WireArea& wireArea) {
+    const fw::Ref<WireArea> segment(wireArea);
+    ProcessMovement(segment, [segment] {
+        if (segment) segment->OnFix();
+    });
+}
+
+bool PlayerWireMovement::ProcessWaitingRepair() {
+    while (!_waitingRepairs.empty()) {
+        WireArea* next = _waitingRepairs.front().Get();
+        _waitingRepairs.pop_front();
+        if (!next) continue;
+        ProcessRepair(*next);
+        return true;
+    }
+    return false;
+}
+
+void PlayerWireMovement::ProcessMovement(const fw::Ref<WireArea>& segment, std::function<void()> onComplete) {
     _wireAlpha = 0.0f;
+    const WireAreaData& data = segment->WireAreaData();
     const glm::vec3 start = data.startPosition ? data.startPosition->position() : transform().position();
     const glm::vec3 end = data.endPosition ? data.endPosition->position() : start;
 
     if (playerAnimator) playerAnimator->UpdateWalkAnimationStatus(true);
     TurnTowards(start);
-    WireAreaData* walked = &data;
+    // The walk takes seconds and the segment may go in the meantime: it is held by reference, and a
+    // segment gone gets no more wire.
     fw::Tweens::Move(transform(), start, ApproachDuration)
-        .OnComplete([this, walked, start, end, onComplete = std::move(onComplete)] {
+        .OnComplete([this, segment, start, end, onComplete = std::move(onComplete)] {
             if (playerAnimator) {
                 playerAnimator->UpdateWalkAnimationStatus(false);
                 playerAnimator->UpdatePushAnimationStatus(true);
@@ -154,10 +178,10 @@ void PlayerWireMovement::ProcessMovement(WireAreaData& data, std::function<void(
                 });
             fw::Tweens::Value(
                 0.0f, 1.0f, RepairWireDuration,
-                [this, walked](float value) {
+                [this, segment](float value) {
                     _wireAlpha = value;
-                    if (WireManager* manager = WireManager::Instance())
-                        manager->ProcessWire(_wireAlpha, walked->wireData);
+                    WireManager* manager = WireManager::Instance();
+                    if (manager && segment) manager->ProcessWire(_wireAlpha, segment->WireAreaData().wireData);
                 },
                 this)
                 .SetEase(fw::Ease::Linear);
@@ -170,14 +194,17 @@ void PlayerWireMovement::ProcessMovement(WireAreaData& data, std::function<void(
 // ---- the end of either walk
 
 void PlayerWireMovement::CompleteMovement() {
-    if (moveBase) {
-        moveBase->SetEnabled(true);
-        moveBase->StartMovement();
-    }
     _wireTurnAnimation.Kill();
     _movementAnimation = fw::TweenHandle();
     _wireTurnAnimation = fw::TweenHandle();
     if (playerAnimator) playerAnimator->UpdatePushAnimationStatus(false);
+    // The next walk takes the player straight on: free movement, the weapon and the carried wire's
+    // exit wait for the last one.
+    if (ProcessWaitingRepair()) return;
+    if (moveBase) {
+        moveBase->SetEnabled(true);
+        moveBase->StartMovement();
+    }
     ScaleWireModel(glm::vec3(0.0f), 0.5f);
     if (PlayerController* player = PlayerController::Instance()) player->SetWeaponVisibility(true);
     _isWalking = false;

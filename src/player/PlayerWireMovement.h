@@ -4,8 +4,11 @@
 //    moves only while a finger is held and pauses whenever it is lifted;
 //  - a repair walk to a broken segment's start point and along it, re-growing its wire; it runs to its
 //    end by itself and calls the segment's OnFix.
+// One walk runs at a time: a repair asked for during a walk waits for it, and free movement comes back
+// when the last walk ends.
 // During a walk the weapon is hidden and the carried wire model grows in and spins.
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -65,7 +68,7 @@ public:
 
     // The opening walk.
     void StartMovement();
-    // A repair walk along `wireArea`, ending in its OnFix.
+    // A repair walk along `wireArea`, ending in its OnFix; after the running walk if there is one.
     void StartMovement(WireArea& wireArea);
 
     void OnPressed();
@@ -78,7 +81,10 @@ public:
 
 private:
     void ProcessInitialMovement();
-    void ProcessMovement(WireAreaData& data, std::function<void()> onComplete);
+    void ProcessRepair(WireArea& wireArea);
+    // Starts the first waiting repair whose segment is still there; false when none is.
+    bool ProcessWaitingRepair();
+    void ProcessMovement(const fw::Ref<WireArea>& segment, std::function<void()> onComplete);
     void CompleteMovement();
     void CompleteInitialMovement();
     void OnInitialWaypoint(int32_t index);
@@ -98,6 +104,7 @@ private:
     float _current = 0.0f;
     float _wireAlpha = 0.0f;
     bool _isWalking = false;
+    std::deque<fw::Ref<WireArea>> _waitingRepairs;  // asked for during a walk, in the order asked
 };
 
 }  // namespace Main::Scripts::GamePlay::Player

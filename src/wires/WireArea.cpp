@@ -5,7 +5,6 @@
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
 #include "guidance/IndicationManager.h"
-#include "core/TierSwap.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -16,6 +15,14 @@
 namespace Main::Scripts::GamePlay::WireSystem {
 
 FW_REGISTER_COMPONENT(WireArea)
+
+namespace {
+
+// The tier change every tiered object shows: the model left shrinks in 0.5 s, the one reached grows in 1 s.
+constexpr float LevelModelShrinkSeconds = 0.5f;
+constexpr float LevelModelGrowSeconds = 1.0f;
+
+}  // namespace
 
 void WireArea::Awake() {
     if (WireManager* manager = WireManager::Instance())
@@ -91,7 +98,7 @@ void WireArea::ValidateData(int32_t index) {
             wireAreaData.damageLimit =
                 index == 2 ? manager->WireStabilityLevel2() : manager->WireStabilityLevel3();
         wireAreaData.fixData.amount = 1;
-        SwapTierModels(LevelTransform(k - 1), LevelTransform(k));
+        ShowLevelModel(k);
         if (k < wireLevels.size() && wireLevels[k]) {
             const std::vector<fw::MeshRenderer*> renderers =
                 wireLevels[k]->GetComponentsInChildren<fw::MeshRenderer>();
@@ -113,9 +120,21 @@ void WireArea::ScaleBadge(glm::vec3 to) {
     if (canvas) fw::Tweens::Scale(canvas->transform(), to, 1.0f).SetEase(fw::Ease::EaseOutExpo);
 }
 
-fw::Transform* WireArea::LevelTransform(size_t index) const {
-    fw::GameObject* model = index < wireLevels.size() ? wireLevels[index].Get() : nullptr;
-    return model ? &model->transform() : nullptr;
+void WireArea::ShowLevelModel(size_t shown) {
+    // Two factories move the tier each on its own, so a change can go back a tier or come while the last
+    // one still scales; every model is set, and a model's running scale gives way to its new one.
+    _levelAnimations.resize(wireLevels.size());
+    for (size_t slot = 0; slot < wireLevels.size(); ++slot) {
+        fw::GameObject* model = wireLevels[slot].Get();
+        if (!model) continue;
+        fw::Transform& t = model->transform();
+        const float scale = slot == shown ? 1.0f : 0.0f;
+        fw::TweenHandle& animation = _levelAnimations[slot];
+        if (t.localScale == glm::vec3(scale) && !animation.IsActive()) continue;
+        animation.Kill();
+        animation = fw::Tweens::Scale(t, scale, slot == shown ? LevelModelGrowSeconds : LevelModelShrinkSeconds)
+                        .SetEase(fw::Ease::EaseOutExpo);
+    }
 }
 
 }  // namespace Main::Scripts::GamePlay::WireSystem

@@ -76,13 +76,15 @@ private:
     void ValidateData(int32_t index);
     void ShowRequiredAmount();
     void ScaleBadge(glm::vec3 to);
-    fw::Transform* LevelTransform(size_t index) const;
+    // Grows the model of tier slot `shown` and shrinks every other that shows or is still scaling.
+    void ShowLevelModel(size_t shown);
 
     fw::Subscriptions _subscriptions;
     int32_t _wireHealth = 0;
     bool _isInteractable = false;
     glm::vec3 _initialScale{0.0f};
     fw::TweenHandle _damageAnimation;
+    std::vector<fw::TweenHandle> _levelAnimations;  // the running scale of each of wireLevels
 };
 
 }  // namespace Main::Scripts::GamePlay::WireSystem

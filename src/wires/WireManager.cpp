@@ -16,7 +16,9 @@ void WireManager::ProcessWires(float value) {
     const int32_t i = static_cast<int32_t>(std::clamp(v, 0.0f, static_cast<float>(n - 1)));
     const float f = v - static_cast<float>(i);
     const float grow = f < 0.0f ? WireData::BareGrow : WireData::BareGrow + OpeningGrowSpan * std::min(f, 1.0f);
-    if (WireArea* segment = wires[static_cast<size_t>(i)].Get()) segment->WireAreaData().wireData.SetGrow(grow);
+    WireArea* segment = wires[static_cast<size_t>(i)].Get();
+    // An enemy can break a segment before the walk has laid it; it keeps the broken look until repaired.
+    if (segment && !segment->WireAreaData().isBroken) segment->WireAreaData().wireData.SetGrow(grow);
 }
 
 void WireManager::ProcessWire(float wireAlpha, const WireData& data) {

@@ -32,7 +32,7 @@ public:
     int32_t WireStabilityLevel2() const { return wireStabilityLevel2; }
     int32_t WireStabilityLevel3() const { return wireStabilityLevel3; }
 
-    // `value`: the opening walk's progress, 0 to 1.035.
+    // `value`: the opening walk's progress, 0 to 1.035. A broken segment keeps its broken look.
     void ProcessWires(float value);
     // `wireAlpha`: a repair walk's progress, 0 to 1.
     void ProcessWire(float wireAlpha, const WireData& data);

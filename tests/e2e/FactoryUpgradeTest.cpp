@@ -89,8 +89,9 @@ TEST_F(FactoryUpgrade, FourInstalmentsBuyTheLevelAndEveryTieredThingMovesToTierT
 
 // Each layout has two factories, each with its own pad, and each reaches its levels on its own. Every
 // upgrade sets the game's tier to the level that factory reached: the second factory reaching level 2
-// after the first reached level 3 takes the deposits and the fences back to tier 2, with the tier-2
-// look grown again beside the tier-3 one, while the items, which never go down a tier, stay at tier 3.
+// after the first reached level 3 takes the deposits and the fences back to tier 2: the deposits' tier-2
+// look grows again beside the tier-3 one, the fences show their tier-2 model alone, and the items, which
+// never go down a tier, stay at tier 3.
 TEST_F(FactoryUpgrade, TheSecondFactoryReachingLevelTwoAfterTheFirstReachedThreeTakesTheTierBackToTwo) {
     for (int32_t layout = 0; layout < 3; ++layout) {
         fw::PlayerPrefs::SetInt("LEVEL", layout);
@@ -142,8 +143,9 @@ TEST_F(FactoryUpgrade, TheSecondFactoryReachingLevelTwoAfterTheFirstReachedThree
         EXPECT_EQ(segment->RequiredSource(), data->WireLvl2());
         EXPECT_EQ(segment->WireAreaData().damageLimit, wires->WireStabilityLevel2());
         ASSERT_EQ(segment->wireLevels.size(), 3u);
+        EXPECT_TRUE(gone(segment->wireLevels[0].Get()));
         EXPECT_TRUE(fullSize(segment->wireLevels[1].Get()));
-        EXPECT_TRUE(fullSize(segment->wireLevels[2].Get()));
+        EXPECT_TRUE(gone(segment->wireLevels[2].Get())) << "one fence model shows, the tier-2 one";
     }
     EXPECT_FALSE(player->wires[0]->activeSelf());
     EXPECT_TRUE(player->wires[1]->activeSelf());

@@ -100,3 +100,59 @@ TEST_F(FenceRepair, AWireOfAnotherKindRepairsNothingAndASecondEntryDuringARepair
     EXPECT_EQ(Spools(data->WireLvl1()->type), 1);
     EXPECT_EQ(Spools(data->WireLvl2()->type), 1);
 }
+
+// Two neighbouring gaps meet at a joint, and walking into it starts both repairs at once: the walks run
+// one after the other, the whole of each, and free movement waits for the last one.
+TEST_F(FenceRepair, TwoRepairsAskedForAtOnceWalkOneAfterTheOtherWithTheMoverOffUntilTheLast) {
+    LoadGame();
+    StartGame();
+    WalkOpeningRoute();
+    WireArea* first = Segments()[0];
+    WireArea* second = Segments()[1];
+    for (WireArea* segment : {first, second})
+        while (segment->WireHealth() > 0) segment->OnReceiveDamage();
+    const SourceData& wire = *first->RequiredSource();
+    ASSERT_EQ(second->RequiredSource(), &wire);
+    GiveSpool(wire);
+    GiveSpool(wire);
+    Frames(40);
+    ASSERT_EQ(Spools(wire.type), 2);
+
+    // Straight at the joint from inside the base.
+    const glm::vec3 joint = (first->transform().position() + second->transform().position()) * 0.5f;
+    const glm::vec3 walked = (first->WireAreaData().startPosition->position() +
+                              first->WireAreaData().endPosition->position()) * 0.5f;
+    const glm::vec3 inward = glm::normalize(glm::vec3(walked.x, 0.0f, walked.z) -
+                                            glm::vec3(first->transform().position().x, 0.0f,
+                                                      first->transform().position().z));
+    const glm::vec3 below = joint + inward * 4.0f;
+    ASSERT_TRUE(WalkTowards([&] { return below; },
+                            [&] { return glm::length(player->transform().position() - below) < 0.1f; }));
+    ASSERT_TRUE(WalkTowards([&] { return joint; }, [&] { return walk->IsWalking(); })) << "no repair started";
+    LiftFinger();
+    ASSERT_FALSE(first->IsInteractable());
+    ASSERT_FALSE(second->IsInteractable()) << "the joint asked for both repairs";
+    EXPECT_EQ(Spools(wire.type), 0) << "one spool per segment repaired";
+
+    MoveBase* mover = player->GetComponent<MoveBase>();
+    WireArea* lastMended = nullptr;
+    // Two walks of 1 s to the start point and 2.15 s along the segment, back to back.
+    int32_t frames = 0;
+    for (; frames < 8 * 60 && (first->WireAreaData().isBroken || second->WireAreaData().isBroken); ++frames) {
+        ASSERT_FALSE(mover->enabled()) << "free movement came back " << frames << " frames into the repairs";
+        ASSERT_TRUE(walk->IsWalking()) << "the walk was reported over " << frames << " frames into the repairs";
+        Frames(1);
+        for (WireArea* segment : {first, second})
+            if (!segment->WireAreaData().isBroken && lastMended != segment) lastMended = segment;
+    }
+    EXPECT_NEAR(float(frames), 2.0f * (60.0f + 129.0f), 3.0f) << "the walks ran side by side, pulling at the player";
+    EXPECT_FALSE(walk->IsWalking());
+    EXPECT_TRUE(mover->enabled());
+    for (WireArea* segment : {first, second}) {
+        EXPECT_FALSE(segment->WireAreaData().isBroken);
+        EXPECT_FLOAT_EQ(segment->WireAreaData().wireData.Grow(), 0.75f);
+    }
+    ASSERT_NE(lastMended, nullptr);
+    EXPECT_LT(glm::length(player->transform().position() - lastMended->WireAreaData().endPosition->position()), 1e-3f)
+        << "the last walk ran its whole length";
+}

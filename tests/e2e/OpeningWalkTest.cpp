@@ -92,3 +92,36 @@ TEST_F(OpeningWalk, EveryLayoutsRouteLaysItsSegmentsInWalkingOrder) {
         EXPECT_TRUE(player->GetComponent<MoveBase>()->enabled());
     }
 }
+
+// Enemies come while the wire is still being laid: a segment broken before the walk reaches it, or
+// while its wire grows, keeps the broken look to the end of the walk; the others are laid.
+TEST_F(OpeningWalk, ASegmentBrokenBeforeOrWhileItsWireGrowsKeepsTheBrokenLook) {
+    LoadGame();
+    const std::vector<WireArea*> segments = Segments();
+    ASSERT_GE(segments.size(), 12u);
+    WireArea* ahead = segments[10];
+    WireArea* growing = segments[4];
+    auto breakSegment = [](WireArea& segment) {
+        while (segment.WireHealth() > 0) segment.OnReceiveDamage();
+    };
+    StartGame();
+    breakSegment(*ahead);
+    fw::ScriptedInput::Press(PressPoint);
+    for (int32_t frame = 0; frame < OpeningFrames && walk->InitialProgress() * float(segments.size()) < 4.5f; ++frame)
+        Frames(1);
+    ASSERT_GT(growing->WireAreaData().wireData.Grow(), 0.6f) << "its wire has begun to grow";
+    breakSegment(*growing);
+    for (int32_t frame = 0; frame < OpeningFrames && walk->IsWalking(); ++frame) Frames(1);
+    fw::ScriptedInput::Release();
+    Frames(30);
+    ASSERT_FALSE(walk->IsWalking());
+    for (WireArea* segment : segments) {
+        const auto& wire = segment->WireAreaData().wireData;
+        if (segment == ahead || segment == growing) {
+            EXPECT_FLOAT_EQ(wire.mesh1->material().GetFloat("_Grow"), 0.6f) << segment->gameObject().name;
+            EXPECT_FLOAT_EQ(wire.mesh2->material().GetFloat("_Grow"), 0.6f) << segment->gameObject().name;
+        } else {
+            EXPECT_NEAR(wire.Grow(), 0.735f, 0.01f) << segment->gameObject().name;
+        }
+    }
+}

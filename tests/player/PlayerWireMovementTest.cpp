@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "movement/MoveBase.h"
+#include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/GameSceneFixture.h"
 
 namespace {
@@ -99,4 +101,57 @@ TEST_F(WireWalk, WithoutARouteTheOpeningWalkLaysTheWireOnTheSpot) {
     EXPECT_LT(glm::length(player->transform().position() - start), 1e-4f);
     for (WireArea* segment : Segments()) EXPECT_FALSE(segment->blockCollider->isTrigger);
     EXPECT_TRUE(player->GetComponent<MoveBase>()->enabled());
+}
+
+// The walk outlives nothing it lays: a segment whose fence logic goes away mid-walk gets no more wire,
+// and the walk still ends and gives free movement back.
+TEST_F(WireWalk, ARepairWalkWhoseSegmentGoesAwayLaysNoMoreWireAndStillEnds) {
+    LoadGame();
+    WireArea* segment = Segments()[7];
+    for (int32_t hit = 0; hit < wires->WireStabilityLevel1(); ++hit) segment->OnReceiveDamage();
+    fw::MeshRenderer* wire = segment->WireAreaData().wireData.mesh1.Get();
+    ASSERT_NE(wire, nullptr);
+    segment->OnInteraction();
+    player->GetComponent<MoveBase>()->SetEnabled(false);
+    walk->StartMovement(*segment);
+    Frames(60 + 30);
+    const float laid = wire->material().GetFloat("_Grow");
+    ASSERT_GT(laid, 0.6f) << "half a second of laying";
+    fw::Destroy(segment);
+    Frames(1);
+    ASSERT_EQ(Segments()[7], nullptr);
+    const float atDestroy = wire->material().GetFloat("_Grow");
+    Frames(120);
+    EXPECT_FLOAT_EQ(wire->material().GetFloat("_Grow"), atDestroy) << "the walk wrote through a stale segment";
+    EXPECT_FALSE(walk->IsWalking());
+    EXPECT_TRUE(player->GetComponent<MoveBase>()->enabled());
+}
+
+// A repair asked for while a walk runs (the player's volume reaching the next gap) waits for it: free
+// movement comes back, and the walk is over, only when the last one ends.
+TEST_F(WireWalk, ARepairAskedForDuringAWalkFollowsItAndTheMoverWaitsForTheLast) {
+    LoadGame();
+    WireArea* first = Segments()[7];
+    WireArea* second = Segments()[8];
+    for (WireArea* segment : {first, second})
+        for (int32_t hit = 0; hit < wires->WireStabilityLevel1(); ++hit) segment->OnReceiveDamage();
+    MoveBase* mover = player->GetComponent<MoveBase>();
+    first->OnInteraction();
+    mover->SetEnabled(false);
+    walk->StartMovement(*first);
+    Frames(120);
+    second->OnInteraction();
+    walk->StartMovement(*second);
+    int32_t frame = 120;
+    for (; frame < 500 && second->WireAreaData().isBroken; ++frame) {
+        ASSERT_FALSE(mover->enabled()) << "free movement came back at frame " << frame;
+        ASSERT_TRUE(walk->IsWalking()) << "the walk was reported over at frame " << frame;
+        Frames(1);
+    }
+    EXPECT_FALSE(first->WireAreaData().isBroken);
+    // The first walk ends 189 frames in (1 s and 2.15 s), the second as long after it.
+    EXPECT_NEAR(float(frame), 2.0f * 189.0f, 2.0f);
+    EXPECT_FALSE(walk->IsWalking());
+    EXPECT_TRUE(mover->enabled());
+    EXPECT_LT(glm::length(player->transform().position() - second->WireAreaData().endPosition->position()), 1e-4f);
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
 #include "platform/physics/Collider.h"
@@ -121,4 +124,33 @@ TEST_F(FenceSegment, ABrokenSegmentMovedOnKeepsTheNewModelsOwnLookAndLevelOneCha
     EXPECT_EQ(segment->WireAreaData().damageLimit, wires->WireStabilityLevel3());
     EXPECT_EQ(segment->RequiredSource(), DataContainer::Instance()->WireLvl3());
     EXPECT_FLOAT_EQ(segment->WireAreaData().wireData.Grow(), 0.6f) << "the bare look the fence's file gives";
+}
+
+// Two factories move the game's tier each on its own, so the tier can go back, and a second change can
+// come while the first one's models are still scaling: whatever the order, one tier's model shows.
+TEST_F(FenceSegment, EveryTierChangeLeavesExactlyTheReachedTiersModelShowing) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> changes;  // level reached, frames until the next
+        size_t shown;
+    } cases[] = {
+        {"back from 3 to 2", {{2, 90}, {3, 90}, {2, 90}}, 1},
+        {"3 then 2 at once", {{3, 90}, {2, 90}}, 1},
+        {"2 then 3 while the tier-2 model grows", {{2, 12}, {3, 90}}, 2},
+        {"2, 3 and 2 again in a second", {{2, 20}, {3, 20}, {2, 90}}, 1},
+        {"the same tier twice", {{2, 30}, {2, 90}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadGame();
+        segment = Segments().front();
+        for (const auto& [level, frames] : c.changes) {
+            GameSignals::OnUpgradeGame.Invoke(level);
+            Frames(frames);
+        }
+        ASSERT_EQ(segment->wireLevels.size(), 3u);
+        for (size_t tier = 0; tier < 3; ++tier)
+            EXPECT_NEAR(segment->wireLevels[tier]->transform().localScale.x, tier == c.shown ? 1.0f : 0.0f, 1e-4f)
+                << "tier " << tier + 1 << "'s model";
+    }
 }
