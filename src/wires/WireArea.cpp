@@ -16,14 +16,6 @@ namespace Main::Scripts::GamePlay::WireSystem {
 
 FW_REGISTER_COMPONENT(WireArea)
 
-namespace {
-
-// The tier change every tiered object shows: the model left shrinks in 0.5 s, the one reached grows in 1 s.
-constexpr float LevelModelShrinkSeconds = 0.5f;
-constexpr float LevelModelGrowSeconds = 1.0f;
-
-}  // namespace
-
 void WireArea::Awake() {
     if (WireManager* manager = WireManager::Instance())
         wireAreaData.damageLimit = manager->WireStabilityLevel1();
@@ -121,20 +113,9 @@ void WireArea::ScaleBadge(glm::vec3 to) {
 }
 
 void WireArea::ShowLevelModel(size_t shown) {
-    // Two factories move the tier each on its own, so a change can go back a tier or come while the last
-    // one still scales; every model is set, and a model's running scale gives way to its new one.
-    _levelAnimations.resize(wireLevels.size());
-    for (size_t slot = 0; slot < wireLevels.size(); ++slot) {
-        fw::GameObject* model = wireLevels[slot].Get();
-        if (!model) continue;
-        fw::Transform& t = model->transform();
-        const float scale = slot == shown ? 1.0f : 0.0f;
-        fw::TweenHandle& animation = _levelAnimations[slot];
-        if (t.localScale == glm::vec3(scale) && !animation.IsActive()) continue;
-        animation.Kill();
-        animation = fw::Tweens::Scale(t, scale, slot == shown ? LevelModelGrowSeconds : LevelModelShrinkSeconds)
-                        .SetEase(fw::Ease::EaseOutExpo);
-    }
+    std::vector<fw::Transform*> models;
+    for (const fw::Ref<fw::GameObject>& model : wireLevels) models.push_back(model ? &model->transform() : nullptr);
+    _levelModels.Show(models, shown);
 }
 
 }  // namespace Main::Scripts::GamePlay::WireSystem

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "core/SourceData.h"
+#include "core/TierSwap.h"
 #include "platform/assets/AssetRefs.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
@@ -76,7 +77,6 @@ private:
     void ValidateData(int32_t index);
     void ShowRequiredAmount();
     void ScaleBadge(glm::vec3 to);
-    // Grows the model of tier slot `shown` and shrinks every other that shows or is still scaling.
     void ShowLevelModel(size_t shown);
 
     fw::Subscriptions _subscriptions;
@@ -84,7 +84,7 @@ private:
     bool _isInteractable = false;
     glm::vec3 _initialScale{0.0f};
     fw::TweenHandle _damageAnimation;
-    std::vector<fw::TweenHandle> _levelAnimations;  // the running scale of each of wireLevels
+    TierModels _levelModels;
 };
 
 }  // namespace Main::Scripts::GamePlay::WireSystem
