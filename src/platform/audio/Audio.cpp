@@ -5,11 +5,13 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/AssetLoading.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
@@ -50,14 +52,23 @@ State& state() {
     return s;
 }
 
+// The recipe is read in a load of its own and dropped once rendered: what is kept is the samples, so
+// the first play of a sound leaves no asset behind in the scene's counts.
 const SoundBuffer* Find(const std::string& path) {
     State& s = state();
     if (auto it = s.sounds.find(path); it != s.sounds.end()) return it->second.get();
     if (s.failed.contains(path)) return nullptr;
-    AssetProblems problems;
-    const Ref<SoundRecipe> recipe = AssetDatabase::Load<SoundRecipe>(path, &problems);
-    if (!recipe) {
-        Log::Warning("sound '{}' cannot be played:\n{}", path, JoinProblems(problems));
+    AssetLoadSession session(AssetDatabase::Root(), false);
+    std::string why;
+    const SoundRecipe* recipe = nullptr;
+    if (const std::optional<AssetPath> resolved = ResolveAssetPath(session.root(), path, why)) {
+        recipe = dynamic_cast<const SoundRecipe*>(Object::Resolve(session.LoadDataAsset(*resolved)));
+        if (!recipe && session.problems().empty()) session.Problem(path, "", "the asset is not a SoundRecipe");
+    } else {
+        session.Problem(path, "", why);
+    }
+    if (!recipe || !session.problems().empty()) {
+        Log::Warning("sound '{}' cannot be played:\n{}", path, JoinProblems(session.problems()));
         s.failed.insert(path);
         return nullptr;
     }
