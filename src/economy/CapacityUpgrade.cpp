@@ -4,6 +4,7 @@
 #include "core/GameSignals.h"
 #include "core/LevelDifficulty.h"
 #include "economy/UpgradePad.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
@@ -31,8 +32,9 @@ void CapacityUpgrade::OnTriggerEnter(fw::Collider& other) {
 }
 
 fw::Routine CapacityUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), Price(), vfx);
+    co_await UpgradePad::PayInstalments(&transform(), Price(), vfx, instalmentSound);
     Upgrade();
+    fw::Audio::Play(purchaseSound);
     _canUpgrade = true;
     if (data && !data->isUpgradable) UpgradePad::SinkVfx(vfx.Get());
 }

@@ -3,6 +3,7 @@
 // moves its own record to the next capacity level and tells the player, which switches its carry limit.
 
 #include "core/CapacityData.h"
+#include "platform/audio/SoundRef.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
@@ -24,6 +25,9 @@ public:
     fw::Ref<fw::Transform> model;        // shaken on an upgrade
     fw::Ref<fw::ParticleSystem> vfx;     // a burst per instalment; sinks away at the last level
 
+    fw::SoundRef instalmentSound{"sounds/pad_instalment.json"};
+    fw::SoundRef purchaseSound{"sounds/pad_purchase.json"};
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("data", &CapacityUpgrade::data).Required()
@@ -31,7 +35,9 @@ public:
             .Field("levelText", &CapacityUpgrade::levelText)
             .Field("moneyText", &CapacityUpgrade::moneyText)
             .Field("model", &CapacityUpgrade::model)
-            .Field("vfx", &CapacityUpgrade::vfx);
+            .Field("vfx", &CapacityUpgrade::vfx)
+            .Field("instalmentSound", &CapacityUpgrade::instalmentSound)
+            .Field("purchaseSound", &CapacityUpgrade::purchaseSound);
     }
 
     bool IsPaying() const { return !_canUpgrade; }

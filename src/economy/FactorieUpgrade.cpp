@@ -2,6 +2,7 @@
 
 #include "core/LevelDifficulty.h"
 #include "economy/UpgradePad.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
@@ -34,8 +35,9 @@ void FactorieUpgrade::OnTriggerEnter(fw::Collider& other) {
 }
 
 fw::Routine FactorieUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), Price(*factorie->Data()), vfx);
+    co_await UpgradePad::PayInstalments(&transform(), Price(*factorie->Data()), vfx, instalmentSound);
     if (factorie) factorie->Upgrade();
+    fw::Audio::Play(purchaseSound);
     _canUpgrade = true;
     const FactorieData* record = factorie ? factorie->Data() : nullptr;
     if (record && !record->isUpgradable) UpgradePad::SinkVfx(vfx.Get());

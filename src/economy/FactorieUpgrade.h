@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Subscriptions.h"
 #include "resources/FactorieUpgradeLabels.h"
 #include "platform/object/TypeRegistry.h"
@@ -27,13 +28,18 @@ public:
     fw::Ref<fw::Text> levelText;
     fw::Ref<fw::Text> moneyText;         // the price or "MAX"
 
+    fw::SoundRef instalmentSound{"sounds/pad_instalment.json"};
+    fw::SoundRef purchaseSound{"sounds/pad_purchase.json"};
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("factorie", &FactorieUpgrade::factorie)
             .Field("vfx", &FactorieUpgrade::vfx)
             .Field("contentText", &FactorieUpgrade::contentText)
             .Field("levelText", &FactorieUpgrade::levelText)
-            .Field("moneyText", &FactorieUpgrade::moneyText);
+            .Field("moneyText", &FactorieUpgrade::moneyText)
+            .Field("instalmentSound", &FactorieUpgrade::instalmentSound)
+            .Field("purchaseSound", &FactorieUpgrade::purchaseSound);
     }
 
     bool IsPaying() const { return !_canUpgrade; }

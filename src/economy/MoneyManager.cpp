@@ -10,6 +10,7 @@
 #include "core/StateManager.h"
 #include "core/VibrationManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -51,6 +52,7 @@ void MoneyManager::OnMoneyAction(glm::vec3 worldPosition, bool shouldUIAnimate, 
         [this, targetAmount] {
             UpdateMoney(targetAmount, true);
             if (moneyAnimator) moneyAnimator->SetTrigger("play");
+            if (targetAmount > 0.0f) fw::Audio::Play(earnSound);
         },
         this, true);
 

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Singleton.h"
 #include "platform/object/TypeRegistry.h"
@@ -35,6 +36,8 @@ public:
     static constexpr glm::vec2 PanelPoint{350.0f, 745.0f};
     static constexpr glm::vec2 ExitPoint{1000.0f, 750.0f};
 
+    fw::SoundRef earnSound{"sounds/money.json"};  // money landing on the panel
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("loseMoneyPrefab", &MoneyManager::loseMoneyPrefab).Required()
@@ -44,7 +47,8 @@ public:
             .Field("moneyText", &MoneyManager::moneyText).Required()
             .Field("moneyAnimator", &MoneyManager::moneyAnimator)
             .Field("earnAmountFromEnemy", &MoneyManager::earnAmountFromEnemy)
-            .Field("turretUnlockAmount", &MoneyManager::turretUnlockAmount);
+            .Field("turretUnlockAmount", &MoneyManager::turretUnlockAmount)
+            .Field("earnSound", &MoneyManager::earnSound);
     }
 
     int32_t EarnAmountFromEnemy() const { return earnAmountFromEnemy; }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "economy/MoneyManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
@@ -25,12 +26,14 @@ bool ShouldStart(const fw::Collider& other, bool canUpgrade, bool isUpgradable, 
     return wallet && wallet->HasEnoughBudget(static_cast<float>(price));
 }
 
-fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw::ParticleSystem> vfx) {
+fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw::ParticleSystem> vfx,
+                           fw::SoundRef instalmentSound) {
     const int32_t quarter = price / Instalments;
     for (int32_t paid = 0; paid < Instalments; ++paid) {
         MoneyManager* wallet = MoneyManager::Instance();
         if (wallet && pad) wallet->OnMoneyAction(pad->position(), true, -static_cast<float>(quarter), false);
         if (vfx) vfx->Emit(BurstParticles);
+        fw::Audio::Play(instalmentSound);
         co_await fw::Wait(InstalmentInterval);
     }
 }

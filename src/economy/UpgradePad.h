@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/audio/SoundRef.h"
 #include "platform/object/Object.h"
 #include "platform/routine/Routine.h"
 
@@ -30,8 +31,10 @@ void ShowContent(fw::Text* contentText, fw::Text* levelText, fw::Text* moneyText
 // its record offers an upgrade and the wallet holds the price. Checked on entry only.
 bool ShouldStart(const fw::Collider& other, bool canUpgrade, bool isUpgradable, int32_t price);
 // The payment: a quarter of `price` (rounded toward zero, taken once) at a time, four times, each from
-// the pad's position with a burst of its particles, 0.25 s apart; ends 0.25 s after the last.
-fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw::ParticleSystem> vfx);
+// the pad's position with a burst of its particles and `instalmentSound`, 0.25 s apart; ends 0.25 s after
+// the last.
+fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw::ParticleSystem> vfx,
+                           fw::SoundRef instalmentSound);
 // The particles of a pad that offers nothing more sink out of sight.
 void SinkVfx(fw::ParticleSystem* vfx);
 

@@ -11,6 +11,7 @@
 #include "enemies/EquipItem.h"
 #include "enemies/WaveManager.h"
 #include "guidance/IndicationManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/math/Math.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/object/Scene.h"
@@ -94,6 +95,7 @@ void EnemyController::OnDeathAction(Effector /*effectorType*/) {
     --_health;
     if (_health > 0) return;
     ExplodeBodyParts();
+    fw::Audio::Play(burstSound);
     if (MoneyManager* money = MoneyManager::Instance())
         money->OnMoneyAction(transform().position(), true, static_cast<float>(money->EarnAmountFromEnemy()), false);
     if (IndicationManager* indication = IndicationManager::Instance())

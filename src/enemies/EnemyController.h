@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Enumerations.h"
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
@@ -50,13 +51,16 @@ public:
     // The turn towards the destination, per second of frame time.
     static constexpr float TurnRate = 3.0f;
 
+    fw::SoundRef burstSound{"sounds/enemy_burst.json"};
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("mesh", &EnemyController::mesh)
             .Field("bodyParts", &EnemyController::bodyParts)
             .Field("animationController", &EnemyController::animationController)
             .Field("helmetSocket", &EnemyController::helmetSocket)
-            .Field("weaponSocket", &EnemyController::weaponSocket);
+            .Field("weaponSocket", &EnemyController::weaponSocket)
+            .Field("burstSound", &EnemyController::burstSound);
     }
 
     void Awake() override;

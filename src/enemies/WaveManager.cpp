@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/LevelDifficulty.h"
+#include "platform/audio/Audio.h"
 #include "platform/object/Scene.h"
 #include "platform/time/Random.h"
 #include "platform/tween/Tween.h"
@@ -65,6 +66,7 @@ void WaveManager::CompleteTurretWave() {
 fw::Routine WaveManager::Wave() {
     while (_waveIndex < static_cast<int32_t>(waves.size()) && _shouldWave && !_onTurretWave) {
         co_await fw::Wait(waves[static_cast<size_t>(_waveIndex)].delay);
+        fw::Audio::Play(waveSound);
         // The amount is read again before every spawn, as a designer editing a running level expects.
         for (int32_t i = 0; i < waves[static_cast<size_t>(_waveIndex)].enemyAmount; ++i) {
             Spawn();

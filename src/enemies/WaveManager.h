@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "enemies/WaveData.h"
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Singleton.h"
 #include "platform/object/Transform.h"
@@ -37,6 +38,8 @@ public:
     // Seconds from the last wave to the win.
     static constexpr float WinDelay = 10.0f;
 
+    fw::SoundRef waveSound{"sounds/wave_start.json"};  // each wave as it starts
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("enemyPrefab", &WaveManager::enemyPrefab).Required()
@@ -44,7 +47,8 @@ public:
             .Field("spawnPoints", &WaveManager::spawnPoints).RequiredNonEmpty()
             .Field("targetPoints", &WaveManager::targetPoints).RequiredNonEmpty()
             .Field("waveText", &WaveManager::waveText)
-            .Field("waves", &WaveManager::waves);
+            .Field("waves", &WaveManager::waves)
+            .Field("waveSound", &WaveManager::waveSound);
     }
 
     void OnEnable() override;

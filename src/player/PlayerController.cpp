@@ -11,6 +11,7 @@
 #include "enemies/WaveManager.h"
 #include "input/InputBase.h"
 #include "movement/MoveBase.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
@@ -134,6 +135,7 @@ void PlayerController::OnReceiveStackElement(Source& source) {
         fw::Tweens::LocalMove(item, GetElementEasedPosition(landing), 0.5f);
         fw::Tweens::LocalRotate(item, data->stackRotation, 0.5f);
     }
+    fw::Audio::Play(stackSound);
 
     OnMineCollect.Invoke();
 }
@@ -229,6 +231,7 @@ glm::vec3 PlayerController::GetElementEasedPosition(int32_t index) const {
 void PlayerController::ApplyDamage(float damage, fw::Transform* /*instigator*/) {
     if (_hasDead || _isUsingTurret) return;
     health -= damage;
+    fw::Audio::Play(hurtSound);
     // Exactly 0 is still alive; only a hit past it ends the level.
     if (health < 0.0f) {
         health = 0.0f;
@@ -260,6 +263,7 @@ bool PlayerController::CanAttack() const {
 void PlayerController::AttackRequest() {
     if (!CanAttack()) return;
     _onAttackAction = true;
+    fw::Audio::Play(swingSound);
     if (_animationController) {
         _animationController->PlayAttackAnimation(true);
         _subscriptions.Add(_animationController->OnAttackAnimationEvent, this, &PlayerController::OnAttack);

@@ -12,6 +12,7 @@
 #include "core/CapacityData.h"
 #include "core/EasingFunction.h"
 #include "core/Enumerations.h"
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Event.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Transform.h"
@@ -79,6 +80,10 @@ public:
 
     // OnWireSurround, OnMineCollect and OnBringSourceToFactorie are the carrier's (resources/Carrier.h).
 
+    fw::SoundRef stackSound{"sounds/ore_stack.json"};  // an item flying onto the stack
+    fw::SoundRef swingSound{"sounds/swing.json"};
+    fw::SoundRef hurtSound{"sounds/hurt.json"};  // a hit taken
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("stackSocket", &PlayerController::stackSocket).Required()
@@ -91,7 +96,10 @@ public:
             .Field("health", &PlayerController::health)
             .Field("healthText", &PlayerController::healthText)
             .Field("progress", &PlayerController::progress)
-            .Field("character", &PlayerController::character);
+            .Field("character", &PlayerController::character)
+            .Field("stackSound", &PlayerController::stackSound)
+            .Field("swingSound", &PlayerController::swingSound)
+            .Field("hurtSound", &PlayerController::hurtSound);
     }
 
     // ---- lifecycle

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/VibrationManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "resources/Carrier.h"
@@ -29,6 +30,7 @@ void FactorieInput::ExecuteCooldown(Carrier& player) {
     if (fw::GameObject* item = player.GetStackElement(data->inputSource->type)) {
         factorie->OnReceiveSource(*item);
         VibrationManager::SingleImpact(VibrationManager::Strength::Heavy, true);
+        fw::Audio::Play(receiveSound);
     }
     // Restarted even when nothing matched, so a stack without the input kind is asked only once per
     // interval.

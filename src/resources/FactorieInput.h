@@ -2,6 +2,7 @@
 // The unloading volume at a factory: while the player stands in it, one item of the factory's input
 // kind leaves the player's stack every `interval` seconds, as long as the input storage has room.
 
+#include "platform/audio/SoundRef.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
 
@@ -19,9 +20,12 @@ public:
 
     void OnTriggerStay(fw::Collider& other) override;
 
+    fw::SoundRef receiveSound{"sounds/ore_in.json"};  // an item handed in
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
-        t.Field("factorie", &FactorieInput::factorie).Required();
+        t.Field("factorie", &FactorieInput::factorie).Required()
+            .Field("receiveSound", &FactorieInput::receiveSound);
     }
 
 private:

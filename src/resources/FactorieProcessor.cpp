@@ -1,5 +1,6 @@
 #include "resources/FactorieProcessor.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/object/Scene.h"
 #include "platform/tween/Tween.h"
 #include "resources/Factorie.h"
@@ -80,6 +81,7 @@ void FactorieProcessor::OnSourceChange() {
     _outputSource = finished;
     if (finished) finished->IsInteractable = false;
     fw::Tweens::Scale(spool.transform(), 0.75f, 0.25f);
+    fw::Audio::Play(spoolSound);
 }
 
 void FactorieProcessor::OnCompleteProcess() {

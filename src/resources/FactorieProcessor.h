@@ -3,6 +3,7 @@
 // it for a spool at the animation's change frame and sends the spool to the output storage. One item
 // at a time; it looks for work every half second and chains the next item as soon as one is done.
 
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
@@ -24,11 +25,14 @@ public:
 
     void Start() override;
 
+    fw::SoundRef spoolSound{"sounds/spool_out.json"};  // a spool coming out of the machine
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("factorie", &FactorieProcessor::factorie).Required()
             .Field("storage", &FactorieProcessor::storage).Required()
-            .Field("output", &FactorieProcessor::output).Required();
+            .Field("output", &FactorieProcessor::output).Required()
+            .Field("spoolSound", &FactorieProcessor::spoolSound);
     }
 
 private:

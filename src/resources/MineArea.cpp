@@ -6,6 +6,7 @@
 #include "core/GameSignals.h"
 #include "core/TierSwap.h"
 #include "core/VibrationManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -43,6 +44,7 @@ void MineArea::MineOut() {
     if (_onCooldown) return;
     fw::Tweens::ShakeRotation(*model, 1.0f, glm::vec3(8.0f), 10, 90.0f, true);
     VibrationManager::SingleImpact(VibrationManager::Strength::Heavy, true);
+    fw::Audio::Play(hitSound);
 
     // Drawn into locals so that dx is always drawn before dz.
     const float dx = fw::Random::Range(-2.0f, 2.0f);
@@ -52,6 +54,7 @@ void MineArea::MineOut() {
         fw::GameObject& piece = fw::Instantiate(*prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (auto* body = piece.GetComponent<fw::Rigidbody>())
             body->AddForce(glm::vec3(0.0f, 1.0f, 0.0f), fw::ForceMode::Impulse);
+        fw::Audio::Play(spawnSound);
     }
 
     ++_status;

@@ -11,6 +11,7 @@
 
 #include "core/SourceData.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
@@ -43,11 +44,16 @@ public:
     // Handler of Carrier::OnMineCollect.
     void HideTutorial();
 
+    fw::SoundRef hitSound{"sounds/mine_hit.json"};  // each swing that lands
+    fw::SoundRef spawnSound{"sounds/ore_out.json"};  // the ore flying out
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("source", &MineArea::source).Required()
             .Field("model", &MineArea::model).Required()
-            .Field("sourceModels", &MineArea::sourceModels);
+            .Field("sourceModels", &MineArea::sourceModels)
+            .Field("hitSound", &MineArea::hitSound)
+            .Field("spawnSound", &MineArea::spawnSound);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/LevelDifficulty.h"
 #include "economy/MoneyManager.h"
 #include "economy/UpgradePad.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
@@ -55,8 +56,9 @@ fw::Routine TurretArea::StartAction() {
     // The upgrade pads' payment, with the money flying from the marker rather than the pad.
     const MoneyManager* wallet = MoneyManager::Instance();
     const fw::Ref<fw::Transform> from = startArea ? startArea : fw::Ref<fw::Transform>(&transform());
-    co_await UpgradePad::PayInstalments(from, wallet ? Price(*wallet) : 0, vfx);
+    co_await UpgradePad::PayInstalments(from, wallet ? Price(*wallet) : 0, vfx, instalmentSound);
     Upgrade();
+    fw::Audio::Play(purchaseSound);
     UpgradePad::SinkVfx(vfx.Get());
 }
 

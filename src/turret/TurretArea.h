@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
@@ -36,6 +37,9 @@ public:
     static constexpr float UnlockDuration = 1.0f;
     static constexpr float UseAreaDuration = 0.5f;
 
+    fw::SoundRef instalmentSound{"sounds/pad_instalment.json"};
+    fw::SoundRef purchaseSound{"sounds/pad_purchase.json"};
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("modelSocket", &TurretArea::modelSocket)
@@ -43,7 +47,9 @@ public:
             .Field("vfx", &TurretArea::vfx)
             .Field("useArea", &TurretArea::useArea)
             .Field("startArea", &TurretArea::startArea)
-            .Field("moneyText", &TurretArea::moneyText);
+            .Field("moneyText", &TurretArea::moneyText)
+            .Field("instalmentSound", &TurretArea::instalmentSound)
+            .Field("purchaseSound", &TurretArea::purchaseSound);
     }
 
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "core/VibrationManager.h"
 #include "input/InputBase.h"
 #include "platform/anim/Anim.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
@@ -146,6 +147,7 @@ fw::Routine TurretController::OnFire() {
                                       ShakeRandomness, true);
         }
         VibrationManager::SingleImpact(VibrationManager::Strength::Heavy, true);
+        fw::Audio::Play(shotSound);
         co_await fw::Wait(turret->FireSpeed());
     }
 }

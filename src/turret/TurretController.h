@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Event.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
@@ -51,6 +52,8 @@ public:
     static constexpr float ShakeStrengthMin = 0.2f;
     static constexpr float ShakeStrengthMax = 0.7f;
 
+    fw::SoundRef shotSound{"sounds/turret_shot.json"};
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("turret", &TurretController::turret).Required()
@@ -58,7 +61,8 @@ public:
             .Field("muzzle", &TurretController::muzzle).Required()
             .Field("animator", &TurretController::animator)
             .Field("content", &TurretController::content)
-            .Field("aimTarget", &TurretController::aimTarget).Required();
+            .Field("aimTarget", &TurretController::aimTarget).Required()
+            .Field("shotSound", &TurretController::shotSound);
     }
 
     void Awake() override;

@@ -5,6 +5,7 @@
 #include "core/DataContainer.h"
 #include "core/GameSignals.h"
 #include "guidance/IndicationManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -49,7 +50,11 @@ void WireArea::OnReceiveDamage() {
     if (!_damageAnimation.IsActive())
         _damageAnimation = fw::Tweens::ShakeRotation(transform(), 0.5f, glm::vec3(5.0f), 5, 5.0f, true)
                                .OnComplete([this] { _damageAnimation = fw::TweenHandle(); });
-    if (_wireHealth > 0) return;
+    if (_wireHealth > 0) {
+        fw::Audio::Play(hitSound);
+        return;
+    }
+    fw::Audio::Play(breakSound);
 
     wireAreaData.wireData.SetGrow(WireData::BareGrow);
     SetColliderStatus(false);
@@ -70,7 +75,10 @@ void WireArea::OnFix() {
         indication->RemoveTargetIndication(&gameObject());
 }
 
-void WireArea::OnInteraction() { _isInteractable = false; }
+void WireArea::OnInteraction() {
+    _isInteractable = false;
+    fw::Audio::Play(repairSound);
+}
 
 void WireArea::SetColliderStatus(bool state) {
     if (blockCollider) blockCollider->SetEnabled(state);

@@ -14,6 +14,7 @@
 #include "core/SourceData.h"
 #include "core/TierSwap.h"
 #include "platform/assets/AssetRefs.h"
+#include "platform/audio/SoundRef.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Component.h"
 #include "platform/object/TypeRegistry.h"
@@ -39,6 +40,10 @@ public:
     std::vector<fw::Ref<fw::GameObject>> wireLevels;  // the fence model of levels 1, 2, 3
     std::vector<fw::SpriteRef> sprites;               // the badge icon of levels 1, 2, 3
 
+    fw::SoundRef hitSound{"sounds/fence_hit.json"};
+    fw::SoundRef breakSound{"sounds/fence_break.json"};
+    fw::SoundRef repairSound{"sounds/repair.json"};  // the repair walk starting
+
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("blockCollider", &WireArea::blockCollider).Required()
@@ -48,7 +53,10 @@ public:
             .Field("sourceWire", &WireArea::sourceWire).Required()
             .Field("wireAreaData", &WireArea::wireAreaData)
             .Field("wireLevels", &WireArea::wireLevels)
-            .Field("sprites", &WireArea::sprites);
+            .Field("sprites", &WireArea::sprites)
+            .Field("hitSound", &WireArea::hitSound)
+            .Field("breakSound", &WireArea::breakSound)
+            .Field("repairSound", &WireArea::repairSound);
     }
 
     WireSystem::WireAreaData& WireAreaData() { return wireAreaData; }

@@ -85,6 +85,12 @@ TEST(AssetsFolder, EachBrokenExampleGivesItsOneMessage) {
          "broken/data_reference_left_empty.json:/fields/outputSource: required, but not set"},
         {"list_entry_left_empty.json",
          "broken/list_entry_left_empty.json:/objects/0/components/0/fields/models/1: required, but not set"},
+        {"sound_pattern_typo.json",
+         "broken/sound_pattern_typo.json:/fields/layers/0/pattern: 'E' is neither a step in semitones from -48 to 48 "
+         "nor '.' for a rest"},
+        {"sound_loop_without_length.json",
+         "broken/sound_loop_without_length.json:/fields/length: a looping sound needs a length from more than 0 to 30 "
+         "seconds, got 0"},
         {"wrong_asset_type.json",
          "broken/wrong_asset_type.json:/fields/inputSource/asset: 'data/capacity_level1.json' is a CapacityData, not a "
          "SourceData"},

@@ -113,6 +113,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* v = value();
             if (!v) return std::nullopt;
             line.validate = *v;
+        } else if (flag == "--audio-out") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            line.audioOut = *v;
         } else if (flag == "--screenshot") {
             const std::string* v = value();
             if (!v) return std::nullopt;
@@ -131,6 +135,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (line.screenshot && line.frames == 0) {
         error = "--screenshot renders the last frame of the run: it takes no --frames 0";
+        return std::nullopt;
+    }
+    // In a window the device plays the sound; the file is a headless run's (or a replay's, which is one).
+    if (line.audioOut && !line.headless && !line.replay) {
+        error = "--audio-out writes a headless run's sound: give --headless (or --replay) with it";
         return std::nullopt;
     }
     // The soak is the full autoplay player's run, headless, ended by its levels rather than by frames.
@@ -162,6 +171,7 @@ std::string CommandLine::Usage() {
            "  --prefs FILE        the preference file (default: the user's data directory)\n"
            "  --validate FILE     check a scene, template or data file, print each problem, exit\n"
            "  --screenshot FILE   render the last frame offscreen and write it as a PNG\n"
+           "  --audio-out FILE    write a headless run's whole sound mix as a WAV file (48 kHz stereo, 16-bit)\n"
            "  --break-fence N     debug: press the B key after frame N, which breaks the first whole fence\n"
            "                      segment (in a window, B does it at any time), so a repair can be tried\n"
            "  --level N           start at level number N (stored as \"LEVELTEXT\" before the scene loads)\n"

@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<int> breakFence;      // after this frame, break the first whole fence segment
     std::optional<std::string> record;  // write the run's touch log here
     std::optional<std::string> replay;  // play this touch log back instead of taking input
+    std::optional<std::string> audioOut;  // a headless run's whole mix, as a WAV file
     std::optional<int> levels;          // the soak: the autoplay player plays this many levels in a row
     std::optional<int> level;           // start at this level number (the stored "LEVELTEXT")
     std::optional<int> layout;          // start on this layout (the stored "LEVEL", from 0)

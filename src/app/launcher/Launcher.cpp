@@ -19,6 +19,8 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/AssetReads.h"
 #include "platform/assets/AssetValidation.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/WavFile.h"
 #include "platform/assets/SceneHash.h"
 #include "platform/files/Paths.h"
 #include "platform/input/Input.h"
@@ -166,6 +168,14 @@ std::optional<int> RunInWindow(const CommandLine& line, Session& session) {
     loop.fixedFrames = line.headless;
     loop.frames = line.frames.value_or(line.screenshot ? 1 : -1);
     if (line.screenshot) loop.screenshot = *line.screenshot;
+    // A window plays its sound on the machine's audio device; an offscreen one mixes as a headless run.
+    struct DeviceRun {
+        explicit DeviceRun(bool open) : opened(open && fw::Audio::OpenDevice()) {}
+        ~DeviceRun() {
+            if (opened) fw::Audio::CloseDevice();
+        }
+        bool opened;
+    } device(!line.headless);
     int64_t clockBefore = fw::Time::unscaledTimeMicros();
     loop.afterFrame = [&] {
         const int64_t clock = fw::Time::unscaledTimeMicros();
@@ -287,6 +297,19 @@ int RunGame(const CommandLine& line) {
         session.recordLog.preferences = fw::PlayerPrefs::Store().Entries();
     }
     std::string error;
+    // The whole mix of the run, frame by frame from the scene's first: opened before the scene loads,
+    // closed (header completed) after the run's last frame.
+    fw::WavFile audioOut;
+    struct SinkEnd {
+        ~SinkEnd() { fw::Audio::SetSink({}); }
+    } sinkEnd;
+    if (run.audioOut) {
+        if (!audioOut.Open(*run.audioOut, error)) {
+            fw::Log::Error("{}", error);
+            return 1;
+        }
+        fw::Audio::SetSink([&audioOut](const float* stereo, int32_t frames) { audioOut.Write(stereo, frames); });
+    }
     if (!fw::SceneManager::LoadSceneNow(run.scene, &error)) return 1;  // the loader logged why
 
     if (session.replayLog) session.replay = std::make_unique<fw::InputReplay>(*session.replayLog);
@@ -311,6 +334,10 @@ int RunGame(const CommandLine& line) {
         }
     } else {
         code = RunHeadless(run, session);
+    }
+    if (run.audioOut && !audioOut.Close(error)) {
+        fw::Log::Error("{}", error);
+        code = 1;
     }
     session.recorder.reset();
     // The end state, to compare runs of one seed or a recording and its replay across builds and machines.

@@ -7,6 +7,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorWarnings.h"
+#include "platform/audio/Audio.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -192,8 +193,11 @@ void Engine::RunFrame(int64_t frameMicros) {
         SceneManager::ProcessPendingLoad();
     }
 
-    // 9.
-    RunStage(Stage::Render, [] { Renderer::RenderFrame(); });
+    // 9. the picture, then the frame's sound
+    RunStage(Stage::Render, [] {
+        Renderer::RenderFrame();
+        Audio::MixFrame();
+    });
 }
 
 void Engine::RunFrames(int count) {
@@ -216,6 +220,7 @@ void Engine::Reset() {
         Routines::Clear();
         Tweens::Clear();
         EventSystem::Reset();
+        Audio::Reset();
     });
     loop().accumulatorMicros = 0;
     Time::Reset();

@@ -47,6 +47,7 @@ TEST(CommandLineFlags, ReadEveryFlagAndKeepTheDefaultsOtherwise) {
     EXPECT_EQ(start->level, 10);
     EXPECT_EQ(start->layout, 2);
     EXPECT_EQ(Parse({"--replay", "run.log"})->replay, "run.log");
+    EXPECT_EQ(Parse({"--headless", "--audio-out", "run.wav"})->audioOut, "run.wav");
     EXPECT_EQ(line->breakFence, 600);
     EXPECT_FALSE(defaults->breakFence);
 
@@ -88,6 +89,7 @@ TEST(CommandLineFlags, RefuseWhatTheyCannotReadWithAMessage) {
         {{"--autoplay", "stand", "--levels", "5"},
          "--levels is a headless run of the full autoplay player: it takes no --replay, --frames, --screenshot or "
          "other --autoplay profile"},
+        {{"--audio-out", "run.wav"}, "--audio-out writes a headless run's sound: give --headless (or --replay) with it"},
         {{"--replay", "run.log", "--seed", "3"},
          "--replay plays the recorded run as it was: it takes no --autoplay, --seed, --scene, --frames, --record, "
          "--break-fence, --screenshot, --level or --layout"},

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -114,4 +119,44 @@ TEST(Launcher, AReplayOfARecordedAutoplayRunEndsInTheSameSceneHash) {
     EXPECT_NE(SceneHashOf(RunCapturing(untouched, code)), recorded);
     std::filesystem::remove(log);
     std::filesystem::remove(prefs);
+}
+
+// The whole mix of a headless run, as a WAV file: 48 kHz stereo 16-bit, as long as the run's simulated time,
+// and not silent once the start screen's music plays.
+TEST(Launcher, AudioOutWritesTheHeadlessRunsWholeMix) {
+    fw::Engine::Reset();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("fw-audio-out-" + std::to_string(getpid()) + ".wav");
+    CommandLine line;
+    line.headless = true;
+    line.frames = 120;
+    line.prefs = ":memory:";
+    line.audioOut = file.string();
+    int code = 0;
+    RunCapturing(line, code);
+    ASSERT_EQ(code, 0);
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    ASSERT_GE(bytes.size(), 44u);
+    auto u32 = [&bytes](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
+        return v;
+    };
+    EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.data() + 8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(24), 48'000u);
+    EXPECT_EQ(uint8_t(bytes[22]), 2);   // channels
+    EXPECT_EQ(uint8_t(bytes[34]), 16);  // bits
+    // 120 frames of 16,667 microseconds.
+    const uint32_t frames = uint32_t(120 * 16'667 * 48'000LL / 1'000'000);
+    EXPECT_EQ(u32(40), frames * 4);
+    ASSERT_EQ(bytes.size(), 44u + frames * 4);
+    int32_t peak = 0;
+    for (size_t at = 44; at + 1 < bytes.size(); at += 2)
+        peak = std::max(peak, std::abs(int32_t(int16_t(uint16_t(uint8_t(bytes[at])) | uint16_t(uint8_t(bytes[at + 1]) << 8)))));
+    EXPECT_GT(peak, 1000) << "the start screen's music is not in the file";
+    fw::Engine::Reset();
 }
