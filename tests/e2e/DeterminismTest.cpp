@@ -3,7 +3,7 @@
 // scenario, and the game scene played headless as `fencewright` plays it.
 //
 // The hashes are fw::SceneHash (platform/assets/SceneHash.h), the line a headless run prints at its end.
-// ./run test runs this test on x86_64 and on 64-bit ARM (under qemu); the game run ends the same on both.
+// ./run test runs this test on x86_64 and on 64-bit ARM (under qemu); both runs end the same on both.
 
 #include <gtest/gtest.h>
 
@@ -30,28 +30,17 @@ namespace {
 //   build/tests/fw_tests --gtest_filter='Determinism.*'
 // and take each new value from the failure message. A change that is not meant to move anything must
 // leave them as they are: then the failure is the finding.
-// 30 enemies, 30 items, seed 7, 600 frames. Debian's arm64 Bullet and Detour are compiled with fused
-// multiply-adds, which x86_64 does not have, so a run this full of bodies and agents ends elsewhere on
-// ARM: it has its own value. (Our own code is built without them on ARM: cmake/aarch64-linux-gnu.cmake.)
-#if defined(__aarch64__)
-constexpr const char* PinnedWaveHash = "98cc445b0439b8b3";
-#else
+// Both processors build Bullet and Recast/Detour from Debian's sources with one floating-point contract
+// (no fused multiply-add: run, debian_library), as they build the game, so each pin holds on both.
+// 30 enemies, 30 items, seed 7, 600 frames.
 constexpr const char* PinnedWaveHash = "cfcc8563877cb76d";
-#endif
 // The game scene, seed 7, the idle autoplay player (START only), 1800 frames. Pinned again when the
 // layouts got their longer waves into the base and a broken fence segment began to let enemies in,
 // again when the items got their burst emitters and the deposits their crystals, and again when every
 // layout got its second factory and grew southwards to hold it; and again when the levels were retuned
 // to be lost without skill (enemies from every side, the player on a layer of its own that the
 // enemies' debris no longer pushes, larger waves) and reading the screen stopped laying the UI out.
-// Since then its first 30 s hold as many enemies against the fence as the wave above, and the fused
-// multiply-adds of Debian's arm64 Bullet and Detour move it too: ARM has its own value until both
-// processors build those libraries with one floating-point contract.
-#if defined(__aarch64__)
-constexpr const char* PinnedGameRunHash = "0e110ff8313791c7";
-#else
 constexpr const char* PinnedGameRunHash = "081aca147e44a1eb";
-#endif
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};
