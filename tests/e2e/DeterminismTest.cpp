@@ -1,9 +1,10 @@
-// Two seeded runs whose end states are pinned, so that a change of the physics' order, of the draw
+// Three seeded runs whose end states are pinned, so that a change of the physics' order, of the draw
 // order of Random, of the scene's content or of the compiler's arithmetic is seen: the seeded wave
-// scenario, and the game scene played headless as `fencewright` plays it.
+// scenario, the game scene played headless as `fencewright` plays it for 30 s, and a whole game of the
+// full autoplay player to its result.
 //
 // The hashes are fw::SceneHash (platform/assets/SceneHash.h), the line a headless run prints at its end.
-// ./run test runs this test on x86_64 and on 64-bit ARM (under qemu); both runs end the same on both.
+// ./run test runs this test on x86_64 and on 64-bit ARM (under qemu); every run ends the same on both.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,11 @@ constexpr const char* PinnedWaveHash = "cfcc8563877cb76d";
 // to be lost without skill (enemies from every side, the player on a layer of its own that the
 // enemies' debris no longer pushes, larger waves) and reading the screen stopped laying the UI out.
 constexpr const char* PinnedGameRunHash = "081aca147e44a1eb";
+// The game scene, seed 1, the full autoplay player, played to its result: some 7,900 frames of every
+// system at once (fences broken and repaired, the turret, waves from every side), so a difference of
+// one rounding anywhere has time to grow into another end.
+constexpr const char* PinnedWholeGameResult = "won after 131.9 s of play";
+constexpr const char* PinnedWholeGameHash = "d04e33b9f60781b1";
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};
@@ -64,15 +70,15 @@ TEST_F(Determinism, TheSeededWaveEndsAsPinned) {
         << "the seeded wave ended otherwise: if that is meant, pin the new hash and say why";
 }
 
-// The game as its executable runs it, on a fresh preference file, read from the line it prints.
-std::string GameRunHash() {
+// The game as its executable runs it with FLAGS, on a fresh preference file: what it printed.
+std::string PlayedHeadless(const std::vector<std::string>& flags) {
     const std::filesystem::path prefs =
         std::filesystem::temp_directory_path() / ("fw-determinism-" + std::to_string(getpid()) + ".sqlite");
     std::filesystem::remove(prefs);
-    std::vector<std::string> flags = GameRunFlags;
-    flags.insert(flags.end(), {"--prefs", prefs.string()});
+    std::vector<std::string> all = flags;
+    all.insert(all.end(), {"--prefs", prefs.string()});
     std::string error;
-    const std::optional<CommandLine> line = CommandLine::Parse(flags, error);
+    const std::optional<CommandLine> line = CommandLine::Parse(all, error);
     EXPECT_TRUE(line) << error;
     if (!line) return "";
     ::testing::internal::CaptureStdout();
@@ -80,20 +86,37 @@ std::string GameRunHash() {
     const std::string out = ::testing::internal::GetCapturedStdout();
     std::filesystem::remove(prefs);
     EXPECT_EQ(code, 0) << out;
-    const std::string prefix = "scene hash ";
+    return out;
+}
+
+// What follows the last PREFIX in a run's output, to the end of that line.
+std::string PrintedAfter(const std::string& out, const std::string& prefix) {
     const size_t at = out.rfind(prefix);
     if (at == std::string::npos) {
-        ADD_FAILURE() << "a headless run printed no scene hash:\n" << out;
+        ADD_FAILURE() << "a headless run printed no \"" << prefix << "\":\n" << out;
         return "";
     }
-    return out.substr(at + prefix.size(), 16);
+    const size_t from = at + prefix.size();
+    return out.substr(from, out.find('\n', from) - from);
 }
+
+std::string GameRunHash() { return PrintedAfter(PlayedHeadless(GameRunFlags), "scene hash "); }
 
 TEST_F(Determinism, TheSeededGameRunEndsAsPinnedAndTheSameEachTime) {
     const std::string first = GameRunHash();
     EXPECT_EQ(first, GameRunHash()) << "one seed played twice in one process ended otherwise";
     EXPECT_EQ(first, PinnedGameRunHash)
         << "the seeded game run ended otherwise: if that is meant, pin the new hash and say why";
+}
+
+TEST_F(Determinism, AWholeGameOfTheFullPlayerEndsAsPinned) {
+    const std::string out =
+        PlayedHeadless({"--scene", "game", "--headless", "--autoplay", "full", "--seed", "1"});
+    const std::string result = PrintedAfter(out, "result: ");
+    EXPECT_EQ(result.substr(0, result.find(',')), PinnedWholeGameResult)
+        << "the seeded whole game ended otherwise: if that is meant, pin the new result and hash and say why";
+    EXPECT_EQ(PrintedAfter(out, "scene hash "), PinnedWholeGameHash)
+        << "the seeded whole game ended otherwise: if that is meant, pin the new result and hash and say why";
 }
 
 }  // namespace
