@@ -1,9 +1,10 @@
-// Two seeded runs whose end states are pinned, so that a change of the physics' order, of the draw
+// Three seeded runs whose end states are pinned, so that a change of the physics' order, of the draw
 // order of Random, of the scene's content or of the compiler's arithmetic is seen: the seeded wave
-// scenario, and the game scene played headless as `fencewright` plays it.
+// scenario, the game scene played headless as `fencewright` plays it for 30 s, and a whole game of the
+// full autoplay player to its result.
 //
 // The hashes are fw::SceneHash (platform/assets/SceneHash.h), the line a headless run prints at its end.
-// ./run test runs this test on x86_64 and on 64-bit ARM (under qemu); the game run ends the same on both.
+// ./run test runs this test on x86_64 and on 64-bit ARM (under qemu); every run ends the same on both.
 
 #include <gtest/gtest.h>
 
@@ -30,28 +31,22 @@ namespace {
 //   build/tests/fw_tests --gtest_filter='Determinism.*'
 // and take each new value from the failure message. A change that is not meant to move anything must
 // leave them as they are: then the failure is the finding.
-// 30 enemies, 30 items, seed 7, 600 frames. Debian's arm64 Bullet and Detour are compiled with fused
-// multiply-adds, which x86_64 does not have, so a run this full of bodies and agents ends elsewhere on
-// ARM: it has its own value. (Our own code is built without them on ARM: cmake/aarch64-linux-gnu.cmake.)
-#if defined(__aarch64__)
-constexpr const char* PinnedWaveHash = "98cc445b0439b8b3";
-#else
+// Both processors build Bullet and Recast/Detour from Debian's sources with one floating-point contract
+// (no fused multiply-add: run, debian_library), as they build the game, so each pin holds on both.
+// 30 enemies, 30 items, seed 7, 600 frames.
 constexpr const char* PinnedWaveHash = "cfcc8563877cb76d";
-#endif
 // The game scene, seed 7, the idle autoplay player (START only), 1800 frames. Pinned again when the
 // layouts got their longer waves into the base and a broken fence segment began to let enemies in,
 // again when the items got their burst emitters and the deposits their crystals, and again when every
 // layout got its second factory and grew southwards to hold it; and again when the levels were retuned
 // to be lost without skill (enemies from every side, the player on a layer of its own that the
 // enemies' debris no longer pushes, larger waves) and reading the screen stopped laying the UI out.
-// Since then its first 30 s hold as many enemies against the fence as the wave above, and the fused
-// multiply-adds of Debian's arm64 Bullet and Detour move it too: ARM has its own value until both
-// processors build those libraries with one floating-point contract.
-#if defined(__aarch64__)
-constexpr const char* PinnedGameRunHash = "0e110ff8313791c7";
-#else
 constexpr const char* PinnedGameRunHash = "081aca147e44a1eb";
-#endif
+// The game scene, seed 1, the full autoplay player, played to its result: some 7,900 frames of every
+// system at once (fences broken and repaired, the turret, waves from every side), so a difference of
+// one rounding anywhere has time to grow into another end.
+constexpr const char* PinnedWholeGameResult = "won after 131.9 s of play";
+constexpr const char* PinnedWholeGameHash = "d04e33b9f60781b1";
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};
@@ -75,15 +70,15 @@ TEST_F(Determinism, TheSeededWaveEndsAsPinned) {
         << "the seeded wave ended otherwise: if that is meant, pin the new hash and say why";
 }
 
-// The game as its executable runs it, on a fresh preference file, read from the line it prints.
-std::string GameRunHash() {
+// The game as its executable runs it with FLAGS, on a fresh preference file: what it printed.
+std::string PlayedHeadless(const std::vector<std::string>& flags) {
     const std::filesystem::path prefs =
         std::filesystem::temp_directory_path() / ("fw-determinism-" + std::to_string(getpid()) + ".sqlite");
     std::filesystem::remove(prefs);
-    std::vector<std::string> flags = GameRunFlags;
-    flags.insert(flags.end(), {"--prefs", prefs.string()});
+    std::vector<std::string> all = flags;
+    all.insert(all.end(), {"--prefs", prefs.string()});
     std::string error;
-    const std::optional<CommandLine> line = CommandLine::Parse(flags, error);
+    const std::optional<CommandLine> line = CommandLine::Parse(all, error);
     EXPECT_TRUE(line) << error;
     if (!line) return "";
     ::testing::internal::CaptureStdout();
@@ -91,20 +86,37 @@ std::string GameRunHash() {
     const std::string out = ::testing::internal::GetCapturedStdout();
     std::filesystem::remove(prefs);
     EXPECT_EQ(code, 0) << out;
-    const std::string prefix = "scene hash ";
+    return out;
+}
+
+// What follows the last PREFIX in a run's output, to the end of that line.
+std::string PrintedAfter(const std::string& out, const std::string& prefix) {
     const size_t at = out.rfind(prefix);
     if (at == std::string::npos) {
-        ADD_FAILURE() << "a headless run printed no scene hash:\n" << out;
+        ADD_FAILURE() << "a headless run printed no \"" << prefix << "\":\n" << out;
         return "";
     }
-    return out.substr(at + prefix.size(), 16);
+    const size_t from = at + prefix.size();
+    return out.substr(from, out.find('\n', from) - from);
 }
+
+std::string GameRunHash() { return PrintedAfter(PlayedHeadless(GameRunFlags), "scene hash "); }
 
 TEST_F(Determinism, TheSeededGameRunEndsAsPinnedAndTheSameEachTime) {
     const std::string first = GameRunHash();
     EXPECT_EQ(first, GameRunHash()) << "one seed played twice in one process ended otherwise";
     EXPECT_EQ(first, PinnedGameRunHash)
         << "the seeded game run ended otherwise: if that is meant, pin the new hash and say why";
+}
+
+TEST_F(Determinism, AWholeGameOfTheFullPlayerEndsAsPinned) {
+    const std::string out =
+        PlayedHeadless({"--scene", "game", "--headless", "--autoplay", "full", "--seed", "1"});
+    const std::string result = PrintedAfter(out, "result: ");
+    EXPECT_EQ(result.substr(0, result.find(',')), PinnedWholeGameResult)
+        << "the seeded whole game ended otherwise: if that is meant, pin the new result and hash and say why";
+    EXPECT_EQ(PrintedAfter(out, "scene hash "), PinnedWholeGameHash)
+        << "the seeded whole game ended otherwise: if that is meant, pin the new result and hash and say why";
 }
 
 }  // namespace
