@@ -34,19 +34,24 @@ namespace {
 // Both processors build Bullet and Recast/Detour from Debian's sources with one floating-point contract
 // (no fused multiply-add: run, debian_library), as they build the game, so each pin holds on both.
 // 30 enemies, 30 items, seed 7, 600 frames.
-constexpr const char* PinnedWaveHash = "cfcc8563877cb76d";
+// Pinned again when a tween or delayed call made during a frame began counting from the next one.
+constexpr const char* PinnedWaveHash = "6ee244c5102afb71";
 // The game scene, seed 7, the idle autoplay player (START only), 1800 frames. Pinned again when the
 // layouts got their longer waves into the base and a broken fence segment began to let enemies in,
 // again when the items got their burst emitters and the deposits their crystals, and again when every
 // layout got its second factory and grew southwards to hold it; and again when the levels were retuned
 // to be lost without skill (enemies from every side, the player on a layer of its own that the
-// enemies' debris no longer pushes, larger waves) and reading the screen stopped laying the UI out.
-constexpr const char* PinnedGameRunHash = "081aca147e44a1eb";
+// enemies' debris no longer pushes, larger waves) and reading the screen stopped laying the UI out; and
+// again when tweens and delayed calls stopped ending a frame early, the repair walk stopped short of the
+// corner posts, repairs asked for during a walk began to follow it, the player's stack moved under the
+// character model and the scene got its sound manager and sound switch.
+constexpr const char* PinnedGameRunHash = "0fcade3cc44c3fb1";
 // The game scene, seed 1, the full autoplay player, played to its result: some 7,900 frames of every
 // system at once (fences broken and repaired, the turret, waves from every side), so a difference of
 // one rounding anywhere has time to grow into another end.
-constexpr const char* PinnedWholeGameResult = "won after 131.9 s of play";
-constexpr const char* PinnedWholeGameHash = "d04e33b9f60781b1";
+// Pinned again for the same changes as the idle run above.
+constexpr const char* PinnedWholeGameResult = "won after 131.4 s of play";
+constexpr const char* PinnedWholeGameHash = "36d3cffe70fa68cf";
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};
