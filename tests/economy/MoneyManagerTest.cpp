@@ -47,7 +47,8 @@ TEST_F(Wallet, APaymentLandsAfterItsLabelFliesAndNeverTakesTheBalanceBelowZero) 
     EXPECT_FLOAT_EQ(wallet->CurrentMoney(), 0.0f);
     EXPECT_FLOAT_EQ(fw::PlayerPrefs::GetFloat("MONEY", -1.0f), 0.0f);
     EXPECT_TRUE(label);
-    EXPECT_EQ(label->GetComponent<fw::RectTransform>()->anchoredPosition, MoneyManager::PanelPoint);
+    const fw::RectTransform* flown = label->GetComponent<fw::RectTransform>();
+    EXPECT_EQ(flown->anchoredPosition, wallet->PanelPoint(flown->sizeDelta, 0).value_or(glm::vec2(-1.0f)));
     Frames(6);
     EXPECT_GT(wallet->moneyPanel->transform().localScale.x, 1.01f) << "the panel pulses as the money lands";
     Frames(54);
