@@ -25,7 +25,20 @@ void UIManager::OnEnable() {
 
 void UIManager::OnDisable() { _subscriptions.Clear(); }
 
-void UIManager::SetAimVisibility(bool state) { SetActive(aimPanel, state); }
+void UIManager::SetAimVisibility(bool state) {
+    SetActive(aimPanel, state);
+    _aiming = state;
+    ShowJoystickWhereItSteers();
+}
+
+void UIManager::SetOpeningWalk(bool walking) {
+    _openingWalk = walking;
+    ShowJoystickWhereItSteers();
+}
+
+void UIManager::ShowJoystickWhereItSteers() {
+    if (fw::CanvasGroup* look = joystickLook.Get()) look->alpha = _aiming || _openingWalk ? 0.0f : 1.0f;
+}
 
 void UIManager::OnGameStart() {
     UpdateLevelText();

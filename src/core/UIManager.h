@@ -5,10 +5,16 @@
 //
 // The panels start as the scene sets them (start screen shown, the rest hidden). Nothing here hides an
 // end screen again: the reload the end screens' controls ask for starts from the scene's states.
+//
+// The joystick's look (a CanvasGroup over its base and knob) shows only while the finger steers with
+// it: not while the turret aims, nor during the opening walk, where a held finger walks the player
+// along the fence line (whoever follows the walk reports it with SetOpeningWalk). Its touch area stays
+// live throughout, because the aim and the walk are read from the same touches.
 
 #include "platform/event/Subscriptions.h"
 #include "platform/object/Singleton.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
 class UIManager : public fw::Singleton<UIManager> {
@@ -20,6 +26,7 @@ public:
     fw::Ref<fw::Text> levelText;
     fw::Ref<fw::GameObject> inputPanel;
     fw::Ref<fw::GameObject> aimPanel;
+    fw::Ref<fw::CanvasGroup> joystickLook;  // optional: a scene without one always shows its joystick
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& type) {
@@ -29,7 +36,8 @@ public:
             .Field("mainPanel", &UIManager::mainPanel).Required()
             .Field("levelText", &UIManager::levelText).Required()
             .Field("inputPanel", &UIManager::inputPanel).Required()
-            .Field("aimPanel", &UIManager::aimPanel).Required();
+            .Field("aimPanel", &UIManager::aimPanel).Required()
+            .Field("joystickLook", &UIManager::joystickLook);
     }
 
     void OnEnable() override;
@@ -37,6 +45,8 @@ public:
 
     // Called by the turret when the player mans it and leaves it.
     void SetAimVisibility(bool state);
+    // Whether the opening walk is under way.
+    void SetOpeningWalk(bool walking);
 
     // handlers of the lifecycle events
     void OnGameStart();
@@ -53,4 +63,8 @@ private:
     void UpdateLevelText();
     void EnableInput();
     void DisableInput();
+    void ShowJoystickWhereItSteers();
+
+    bool _aiming = false;
+    bool _openingWalk = false;
 };

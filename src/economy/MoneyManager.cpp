@@ -63,15 +63,30 @@ void MoneyManager::SpawnLabel(glm::vec3 worldPosition, float targetAmount) {
     fw::GameObject* prefab = targetAmount > 0.0f ? earnMoneyPrefab.Get() : loseMoneyPrefab.Get();
     if (!prefab || !canvas) return;
     fw::GameObject& label = fw::Instantiate(*prefab, &canvas->transform());
-    if (auto* text = label.GetComponentInChildren<fw::Text>()) text->text = Balance(targetAmount) + "$";
-
     auto* rect = label.GetComponent<fw::RectTransform>();
     if (!rect) return;
-    // The overlay canvas is drawn over the screen, so no camera takes part in the conversion.
-    const glm::vec3 screen = fw::RectTransformUtility::WorldToScreenPoint(fw::Camera::main(), worldPosition);
+    // The label's rect is the text's own width, so keeping rects apart keeps the texts apart.
+    if (auto* text = label.GetComponentInChildren<fw::Text>()) {
+        text->text = Balance(targetAmount) + "$";
+        rect->sizeDelta.x = text->preferredWidth() + 2.0f * LabelGap;
+    }
+    const glm::vec2 size = rect->sizeDelta;
+    const size_t slot = TakeSlot(label);
+    const std::optional<glm::vec2> corner = PanelPoint(size, slot);
+
+    // The labels' canvas is drawn over the screen, so no camera takes part in the conversion; the
+    // money starts where it shows in the view being drawn (the turret's, while it is manned).
+    const glm::vec3 screen = fw::RectTransformUtility::WorldToScreenPoint(fw::Camera::drawing(), worldPosition);
     glm::vec2 local{0.0f};
-    if (fw::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvas, glm::vec2(screen), nullptr, local))
-        rect->anchoredPosition = local;
+    if (fw::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvas, glm::vec2(screen), nullptr, local)) {
+        const fw::Rect area = canvas->rect();
+        const float halfWidth = std::min(0.5f * size.x, 0.5f * area.width);
+        local.x = std::clamp(local.x, area.x + halfWidth, area.x + area.width - halfWidth);
+        if (corner) local.y = std::min(local.y, corner->y);
+        rect->anchoredPosition = local - glm::vec2(0.0f, float(slot) * (size.y + LabelGap));
+    }
+    if (!corner) return;
+    const glm::vec2 exit{canvas->rect().x + canvas->rect().width + size.x, corner->y};
 
     fw::Ref<fw::RectTransform> moving(rect);
     auto get = [moving] { return moving ? moving->anchoredPosition : glm::vec2(0.0f); };
@@ -79,9 +94,46 @@ void MoneyManager::SpawnLabel(glm::vec3 worldPosition, float targetAmount) {
         if (moving) moving->anchoredPosition = value;
     };
     fw::GameObject* owner = &label;
-    fw::Tweens::Vector2(get, set, PanelPoint, 1.0f, owner).OnComplete([get, set, owner] {
-        fw::Tweens::Vector2(get, set, ExitPoint, 0.5f, owner).OnComplete([owner] { fw::Destroy(owner); });
+    fw::Tweens::Vector2(get, set, *corner, 1.0f, owner).OnComplete([get, set, owner, exit] {
+        fw::Tweens::Vector2(get, set, exit, 0.5f, owner).OnComplete([owner] { fw::Destroy(owner); });
     });
+}
+
+size_t MoneyManager::TakeSlot(fw::GameObject& label) {
+    for (size_t slot = 0; slot < _labelSlots.size(); ++slot)
+        if (!_labelSlots[slot]) {
+            _labelSlots[slot] = &label;
+            return slot;
+        }
+    _labelSlots.emplace_back(&label);
+    return _labelSlots.size() - 1;
+}
+
+bool MoneyManager::HudEdges(float& lowest, float& moneyLeft) const {
+    const auto* money = moneyPanel ? moneyPanel->GetComponent<fw::RectTransform>() : nullptr;
+    if (!money || !canvas) return false;
+    // Both rects are on overlay canvases: their world space is the screen.
+    auto toLocal = [this](const glm::vec3& world) {
+        glm::vec2 local{0.0f};
+        fw::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvas, glm::vec2(world), nullptr, local);
+        return local;
+    };
+    const glm::vec2 moneyMin = toLocal(money->GetWorldCorners()[0]);
+    moneyLeft = moneyMin.x;
+    lowest = moneyMin.y;
+    for (const fw::Ref<fw::RectTransform>& panel : hudPanels)
+        if (panel && panel->gameObject().activeInHierarchy())
+            lowest = std::min(lowest, toLocal(panel->GetWorldCorners()[0]).y);
+    return true;
+}
+
+std::optional<glm::vec2> MoneyManager::PanelPoint(glm::vec2 size, size_t slot) const {
+    float lowest = 0.0f, moneyLeft = 0.0f;
+    if (!HudEdges(lowest, moneyLeft)) return std::nullopt;
+    const fw::Rect area = canvas->rect();
+    const float x = std::min(moneyLeft + 0.5f * size.x, area.x + area.width - 0.5f * size.x);
+    const float y = lowest - LabelGap - 0.5f * size.y - float(slot) * (size.y + LabelGap);
+    return glm::vec2(x, y);
 }
 
 bool MoneyManager::HasEnoughBudget(float requiredMoney) const { return requiredMoney <= _currentMoney; }

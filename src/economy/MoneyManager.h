@@ -3,8 +3,16 @@
 // flies from where the money was earned or paid to the HUD panel, and the balance changes when it
 // arrives, one second later, rolling the counter. The balance is stored under "MONEY" after every
 // change and read back whenever the game scene loads.
+//
+// A label's flight keeps clear of the HUD: it starts where the money moved but no higher than the
+// HUD's lowest panel, flies to the panel's corner (below the lowest of `hudPanels`, its left edge under
+// the money panel's) and then out of the screen to the right at that height, so no part of the way
+// crosses a panel. Labels in flight at once each keep a slot, one label's height apart at both ends
+// of the flight, so a burst of them never runs together.
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -25,16 +33,16 @@ class MoneyManager : public fw::Singleton<MoneyManager> {
 public:
     fw::Ref<fw::GameObject> loseMoneyPrefab;  // the flying label of a payment
     fw::Ref<fw::GameObject> earnMoneyPrefab;  // the flying label of a gain
-    fw::Ref<fw::RectTransform> canvas;        // parent of the flying labels
+    fw::Ref<fw::RectTransform> canvas;        // parent of the flying labels (a full-screen canvas)
     fw::Ref<fw::GameObject> moneyPanel;
+    std::vector<fw::Ref<fw::RectTransform>> hudPanels;  // what the labels keep clear of (the money panel too)
     fw::Ref<fw::Text> moneyText;
     fw::Ref<fw::Animator> moneyAnimator;      // the panel's pulse, on the trigger "play"
     int32_t earnAmountFromEnemy = 5;
     int32_t turretUnlockAmount = 250;
 
-    // Where a flying label heads first (the panel's corner), then where it leaves the screen.
-    static constexpr glm::vec2 PanelPoint{350.0f, 745.0f};
-    static constexpr glm::vec2 ExitPoint{1000.0f, 750.0f};
+    // Canvas units between a label and a panel, and between two labels.
+    static constexpr float LabelGap = 16.0f;
 
     fw::SoundRef earnSound{"sounds/money.json"};  // money landing on the panel
 
@@ -44,6 +52,7 @@ public:
             .Field("earnMoneyPrefab", &MoneyManager::earnMoneyPrefab).Required()
             .Field("canvas", &MoneyManager::canvas).Required()
             .Field("moneyPanel", &MoneyManager::moneyPanel).Required()
+            .Field("hudPanels", &MoneyManager::hudPanels)
             .Field("moneyText", &MoneyManager::moneyText).Required()
             .Field("moneyAnimator", &MoneyManager::moneyAnimator)
             .Field("earnAmountFromEnemy", &MoneyManager::earnAmountFromEnemy)
@@ -68,6 +77,10 @@ public:
     void OnGameWin();
     void OnGameLose();
 
+    // Where a label of `size` heads in `slot` (the panel's corner), in the labels' canvas; nothing
+    // without a money panel.
+    std::optional<glm::vec2> PanelPoint(glm::vec2 size, size_t slot) const;
+
     // A stored balance as a whole number: truncated toward zero, a value beyond the 32-bit range held at
     // its nearest end; an infinity or a value that is not a number is no balance at all and reads as 0.
     // So a damaged store gives a defined balance.
@@ -80,8 +93,14 @@ private:
     void SetMoneyAmount(float value);
     void InitializeMoneySystem();
     void SpawnLabel(glm::vec3 worldPosition, float targetAmount);
+    // The first slot no label in flight holds, taken for `label`.
+    size_t TakeSlot(fw::GameObject& label);
+    // The lowest bottom edge of the shown HUD panels and the money panel's left edge, in the labels'
+    // canvas.
+    bool HudEdges(float& lowest, float& moneyLeft) const;
 
     fw::Subscriptions _subscriptions;
     fw::TweenHandle _moneyAnimation;
+    std::vector<fw::Ref<fw::GameObject>> _labelSlots;
     float _currentMoney = 0.0f;
 };

@@ -25,7 +25,7 @@ void IndicationManager::AddTargetIndicator(fw::GameObject* target, bool isWire) 
     fw::GameObject& copy = fw::Instantiate(*original, &canvas->transform());
     auto* indicator = copy.GetComponent<TargetIndicator>();
     if (!indicator) return;
-    indicator->InitialiseTargetIndicator(target, MainCamera ? MainCamera.Get() : fw::Camera::main(), canvas.Get());
+    indicator->InitialiseTargetIndicator(target, MainCamera.Get(), canvas.Get());
     targetIndicators.emplace_back(indicator);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Owns the HUD indicators of the targets the player should know about: enemies and broken fence
-// segments. Each registered target gets its own indicator on the HUD canvas, placed every frame.
+// segments. Each registered target gets its own indicator in the markers' canvas (nested in the HUD,
+// sorted beneath its panels), placed every frame.
 // A target destroyed while still registered (the enemies that burst when the level is won) has its
 // indicator dropped at the next frame; nothing touches the destroyed target.
 
@@ -18,10 +19,10 @@ class Canvas;
 
 class IndicationManager : public fw::Singleton<IndicationManager> {
 public:
-    fw::Ref<fw::Canvas> canvas;                      // the HUD canvas: parent and screen area
+    fw::Ref<fw::Canvas> canvas;                      // the markers' canvas: parent and screen area
     std::vector<fw::Ref<TargetIndicator>> targetIndicators;  // in registration order
-    // The camera that places the indicators; left empty, the main camera of the moment (each level
-    // layout brings its own).
+    // The camera that places the indicators; left empty, the camera that draws the view at each frame
+    // (each level layout brings its own main camera, and the turret's takes over while it is manned).
     fw::Ref<fw::Camera> MainCamera;
     fw::Ref<fw::GameObject> enemyIndicator;          // template for targets with isWire false
     fw::Ref<fw::GameObject> wireIndicator;           // template for targets with isWire true

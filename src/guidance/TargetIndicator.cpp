@@ -33,12 +33,17 @@ void TargetIndicator::InitialiseTargetIndicator(fw::GameObject* target, fw::Came
 
 void TargetIndicator::UpdateTargetIndicator() { SetIndicatorPosition(); }
 
+const fw::Camera* TargetIndicator::PlacingCamera() const {
+    return _mainCamera ? _mainCamera.Get() : fw::Camera::drawing();
+}
+
 void TargetIndicator::SetIndicatorPosition() {
     const fw::GameObject* target = _target.Get();
-    if (!target || !_mainCamera || !_canvasRect) return;
-    glm::vec3 p = _mainCamera->WorldToScreenPoint(target->transform().position());
+    const fw::Camera* camera = PlacingCamera();
+    if (!target || !camera || !_canvasRect) return;
+    glm::vec3 p = camera->WorldToScreenPoint(target->transform().position());
     const fw::Rect rect = _canvasRect->rect();
-    const float scale = _canvasRect->transform().localScale.x;
+    const float scale = _canvasRect->transform().lossyScale().x;
     const float w = rect.width * scale;
     const float h = rect.height * scale;
 
@@ -56,13 +61,13 @@ void TargetIndicator::SetIndicatorPosition() {
 
 glm::vec3 TargetIndicator::Centre() const {
     const fw::Rect rect = _canvasRect->rect();
-    const float scale = _canvasRect->transform().localScale.x;
+    const float scale = _canvasRect->transform().lossyScale().x;
     return {rect.width / 2.0f * scale, rect.height / 2.0f * scale, 0.0f};
 }
 
 glm::vec3 TargetIndicator::OutOfRangeindicatorPositionB(glm::vec3 indicatorPosition) const {
     const fw::Rect rect = _canvasRect->rect();
-    const glm::vec3 scale = _canvasRect->transform().localScale;
+    const glm::vec3 scale = _canvasRect->transform().lossyScale();
     const float halfW = rect.width / 2.0f - outOfSightOffest();
     const float halfH = rect.height / 2.0f - outOfSightOffest();
     const glm::vec3 c = Centre();

@@ -2,6 +2,8 @@
 // One HUD indicator of a target in the world. While the target is on screen the indicator sits on it
 // and shows its marker; off screen, or behind the camera, it keeps to the screen border, inset by a
 // margin, on the line from the screen centre towards the target, and shows an arrow turned that way.
+// It is placed with the camera it was given or, given none, with the camera that draws the view at
+// the moment (the turret's while it is manned): a marker belongs to the view it is drawn over.
 
 #include <glm/glm.hpp>
 
@@ -31,6 +33,8 @@ public:
 
     void Awake() override;
 
+    // `mainCamera` may be none: then each frame's drawing camera places the indicator. `canvas` is the
+    // canvas it is drawn in (the screen's area), nested or not.
     void InitialiseTargetIndicator(fw::GameObject* target, fw::Camera* mainCamera, fw::Canvas* canvas);
     void UpdateTargetIndicator();
     // None once the target is destroyed.
@@ -46,6 +50,7 @@ private:
     glm::vec3 rotationOutOfSightTargetindicator(glm::vec3 indicatorPosition) const;
     // The screen centre in pixels.
     glm::vec3 Centre() const;
+    const fw::Camera* PlacingCamera() const;
 
     fw::Ref<fw::GameObject> _target;
     fw::Ref<fw::Camera> _mainCamera;

@@ -47,7 +47,8 @@ TEST_F(Wallet, APaymentLandsAfterItsLabelFliesAndNeverTakesTheBalanceBelowZero) 
     EXPECT_FLOAT_EQ(wallet->CurrentMoney(), 0.0f);
     EXPECT_FLOAT_EQ(fw::PlayerPrefs::GetFloat("MONEY", -1.0f), 0.0f);
     EXPECT_TRUE(label);
-    EXPECT_EQ(label->GetComponent<fw::RectTransform>()->anchoredPosition, MoneyManager::PanelPoint);
+    const fw::RectTransform* flown = label->GetComponent<fw::RectTransform>();
+    EXPECT_EQ(flown->anchoredPosition, wallet->PanelPoint(flown->sizeDelta, 0).value_or(glm::vec2(-1.0f)));
     Frames(6);
     EXPECT_GT(wallet->moneyPanel->transform().localScale.x, 1.01f) << "the panel pulses as the money lands";
     Frames(54);
@@ -136,4 +137,41 @@ TEST(WalletBalance, AStoredBalanceBecomesAWholeNumberForEveryFloat) {
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(MoneyManager::TruncateBalance(c.stored), c.expected) << c.stored;
+}
+
+// A burst of labels from one spot flies clear of the HUD's panels and of each other all the way, and so
+// does a label from just under the HUD's left column, whose straight way up would cross the panels.
+TEST_F(Wallet, FlyingLabelsKeepClearOfTheHudAndOfEachOther) {
+    LoadGame();
+    GameManager::Instance()->StartGame();
+    auto onScreen = [](const fw::RectTransform& rect) {
+        const auto corners = rect.GetWorldCorners();
+        return std::pair{glm::vec2(corners[0]), glm::vec2(corners[2])};
+    };
+    auto overlap = [](const std::pair<glm::vec2, glm::vec2>& a, const std::pair<glm::vec2, glm::vec2>& b) {
+        return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
+    };
+    std::vector<fw::RectTransform*> panels{wallet->moneyPanel->GetComponent<fw::RectTransform>()};
+    for (const fw::Ref<fw::RectTransform>& panel : wallet->hudPanels) panels.push_back(panel.Get());
+    ASSERT_EQ(panels.size(), 4u);
+    auto flyAndCheck = [&] {
+        for (int frame = 0; frame < 100; ++frame) {
+            const std::vector<fw::Text*> labels = Labels();
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const auto shown = onScreen(*labels[i]->rectTransform());
+                for (const fw::RectTransform* panel : panels)
+                    EXPECT_FALSE(overlap(shown, onScreen(*panel))) << "frame " << frame << ": " << labels[i]->text;
+                for (size_t j = i + 1; j < labels.size(); ++j)
+                    EXPECT_FALSE(overlap(shown, onScreen(*labels[j]->rectTransform())))
+                        << "frame " << frame << ": " << labels[i]->text << " runs into " << labels[j]->text;
+            }
+            Frames(1);
+        }
+    };
+    const glm::vec3 base = player->transform().position();
+    for (int i = 0; i < 4; ++i) wallet->OnMoneyAction(base, true, i % 2 ? 5.0f : -25.1f, false);
+    flyAndCheck();
+    const fw::Camera* camera = fw::Camera::main();
+    wallet->OnMoneyAction(camera->ScreenToWorldPoint({20.0f, 900.0f, 20.0f}), true, 5.0f, false);
+    flyAndCheck();
 }

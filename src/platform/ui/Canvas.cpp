@@ -18,12 +18,19 @@ std::vector<Canvas*>& enabledCanvases() {
     return canvases;
 }
 
-void CollectTree(const GameObject& object, std::vector<Graphic*>& out) {
+bool SortsOnItsOwn(const Canvas& canvas) { return canvas.overrideSorting || canvas.isRootCanvas(); }
+
+// The graphics of one sorting canvas's tree; a nested canvas that sorts on its own is left to its own
+// turn.
+void CollectTree(const GameObject& object, std::vector<Graphic*>& out, bool top) {
     if (!object.activeInHierarchy()) return;
+    if (!top)
+        if (const Canvas* nested = object.GetComponent<Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting)
+            return;
     for (const auto& component : object.components())
         if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->isActiveAndEnabled())
             out.push_back(graphic);
-    for (const auto& child : object.children()) CollectTree(*child, out);
+    for (const auto& child : object.children()) CollectTree(*child, out, false);
 }
 
 }  // namespace
@@ -57,25 +64,27 @@ Canvas* Canvas::rootCanvas() {
 bool Canvas::isRootCanvas() const { return const_cast<Canvas*>(this)->rootCanvas() == this; }
 
 Camera* Canvas::eventCamera() {
-    return rootCanvas()->renderMode == RenderMode::WorldSpace ? Camera::main() : nullptr;
+    return rootCanvas()->renderMode == RenderMode::WorldSpace ? Camera::drawing() : nullptr;
 }
+
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
 const std::vector<Canvas*>& Canvas::allCanvases() { return enabledCanvases(); }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) {
-    static std::vector<Canvas*> roots;
-    roots.clear();
+    static std::vector<Canvas*> sorted;
+    sorted.clear();
     for (Canvas* canvas : enabledCanvases())
-        if (canvas->isRootCanvas()) roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        const bool aOverlay = a->renderMode == RenderMode::ScreenSpaceOverlay;
-        const bool bOverlay = b->renderMode == RenderMode::ScreenSpaceOverlay;
+        if (SortsOnItsOwn(*canvas) && canvas->rootCanvas()->isActiveAndEnabled()) sorted.push_back(canvas);
+    // The mode is the root's: a canvas nested in an overlay tree sorts among the overlays.
+    std::stable_sort(sorted.begin(), sorted.end(), [](Canvas* a, Canvas* b) {
+        const bool aOverlay = a->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay;
+        const bool bOverlay = b->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay;
         if (aOverlay != bOverlay) return bOverlay;
         return a->sortingOrder < b->sortingOrder;
     });
-    for (const Canvas* canvas : roots) CollectTree(canvas->gameObject(), out);
+    for (const Canvas* canvas : sorted) CollectTree(canvas->gameObject(), out, true);
 }
 
 }  // namespace fw

@@ -10,12 +10,19 @@
 //                       height" rule. At 0 the width decides, at 1 the height, at the default 0.5 the
 //                       geometric mean of both ratios (540 x 960: 0.5; 1080 x 2400: about 1.118).
 //   WorldSpace          a flat object in the level (labels, badges): its Transform places it, its units
-//                       are world units scaled by that Transform, and it is projected with
-//                       Camera::main(). It draws and takes touches only while a main camera exists.
+//                       are world units scaled by that Transform, and it is projected with the camera
+//                       that draws the view (Camera::drawing(): a second camera of higher depth, once
+//                       enabled, carries the labels with it). It draws and takes touches only while a
+//                       camera draws. Far away it keeps minScreenScale: it is drawn magnified about its
+//                       own position so that one of its units covers at least that many units of the
+//                       reference screen.
 //
 // Order between canvases: world-space canvases below overlay ones; within each group, lower
 // sortingOrder below higher, then the order they were enabled. A canvas inside another canvas is part
-// of that canvas's tree and its own sortingOrder is not used.
+// of that canvas's tree and its own sortingOrder is not used, unless it sets overrideSorting: then it
+// and its tree leave the outer tree's drawing and take their own place, by their own sortingOrder,
+// among the outer canvases of the same mode (the mainstream way to lift a part of one UI tree above
+// or below the rest). Touches go to the top-most graphic in that same order.
 
 #include <vector>
 
@@ -39,12 +46,16 @@ public:
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int32_t sortingOrder = 0;
+    bool overrideSorting = false;     // a nested canvas: draw at its own sortingOrder
     float matchWidthOrHeight = 0.5f;  // 0: match the width, 1: the height
+    float minScreenScale = 0.0f;      // world space: reference-screen units one unit covers at least
 
     template <class T> static void Reflect(TypeBuilder<T>& type) {
         type.Field("renderMode", &Canvas::renderMode)
             .Field("sortingOrder", &Canvas::sortingOrder)
-            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+            .Field("overrideSorting", &Canvas::overrideSorting)
+            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+            .Field("minScreenScale", &Canvas::minScreenScale);
     }
 
     // These keep the list of enabled canvases that drawing and the event system walk; the class is
@@ -60,14 +71,15 @@ public:
     // The outermost canvas at or above this one; its mode and order apply to the whole tree.
     Canvas* rootCanvas();
     bool isRootCanvas() const;
-    // The camera that maps this canvas to the screen: none for an overlay, the main camera otherwise.
+    // The camera that maps this canvas to the screen: none for an overlay, the drawing camera otherwise.
     Camera* eventCamera();
     RectTransform* rectTransform() const;
 
     // Enabled canvases, in the order they were enabled.
     static const std::vector<Canvas*>& allCanvases();
     // Every graphic that is active and enabled in an enabled root canvas, bottom first: the drawing
-    // order, and reversed the order of hit tests. Appends to `out`.
+    // order, and reversed the order of hit tests. Appends to `out`. A sorting canvas inside a root that
+    // is not enabled draws nothing.
     static void CollectGraphics(std::vector<Graphic*>& out);
 };
 

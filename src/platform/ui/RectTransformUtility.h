@@ -1,6 +1,6 @@
 #pragma once
 // Screen points and UI rectangles. `camera` is the one that shows the rectangle's canvas: none for an
-// overlay canvas (whose world space is the screen), Camera::main() for a world-space one
+// overlay canvas (whose world space is the screen), Camera::drawing() for a world-space one
 // (Canvas::eventCamera gives the right one). Screen points are pixels, origin bottom-left.
 
 #include <glm/glm.hpp>
