@@ -112,7 +112,9 @@ TEST_F(HudLayout, LayersStackFromTheWorldsLabelsToTheEndScreens) {
     ASSERT_GE(flyingFirst, 0);
     ASSERT_GE(winFirst, 0);
     EXPECT_LT(worldLast, markersFirst);
-    if (hudFirst >= 0) EXPECT_LT(markersLast, hudFirst);
+    if (hudFirst >= 0) {
+        EXPECT_LT(markersLast, hudFirst);
+    }
     EXPECT_LT(std::max(markersLast, hudLast), flyingFirst);
     EXPECT_LT(flyingLast, winFirst);
 }
