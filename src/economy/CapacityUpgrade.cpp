@@ -33,7 +33,7 @@ void CapacityUpgrade::OnTriggerEnter(fw::Collider& other) {
 }
 
 fw::Routine CapacityUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), Price(), vfx, instalmentSound, ring);
+    co_await UpgradePad::PayInstalments(&transform(), Price(), vfx, instalmentSound, paymentRing);
     Upgrade();
     fw::Audio::Play(purchaseSound);
     _canUpgrade = true;

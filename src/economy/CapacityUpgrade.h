@@ -25,7 +25,7 @@ public:
     fw::Ref<fw::Text> moneyText;         // the price or "MAX"
     fw::Ref<fw::Transform> model;        // shaken on an upgrade
     fw::Ref<fw::ParticleSystem> vfx;     // a burst per instalment; sinks away at the last level
-    fw::Ref<fw::Image> ring;             // fills over the payment's second
+    fw::Ref<fw::Image> paymentRing;      // fills over the payment's second
 
     fw::SoundRef instalmentSound{"sounds/pad_instalment.json"};
     fw::SoundRef purchaseSound{"sounds/pad_purchase.json"};
@@ -40,7 +40,7 @@ public:
             .Field("vfx", &CapacityUpgrade::vfx)
             .Field("instalmentSound", &CapacityUpgrade::instalmentSound)
             .Field("purchaseSound", &CapacityUpgrade::purchaseSound)
-            .Field("ring", &CapacityUpgrade::ring);
+            .Field("paymentRing", &CapacityUpgrade::paymentRing);
     }
 
     bool IsPaying() const { return !_canUpgrade; }

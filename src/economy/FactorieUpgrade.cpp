@@ -36,7 +36,7 @@ void FactorieUpgrade::OnTriggerEnter(fw::Collider& other) {
 }
 
 fw::Routine FactorieUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), Price(*factorie->Data()), vfx, instalmentSound, ring);
+    co_await UpgradePad::PayInstalments(&transform(), Price(*factorie->Data()), vfx, instalmentSound, paymentRing);
     if (factorie) factorie->Upgrade();
     fw::Audio::Play(purchaseSound);
     _canUpgrade = true;

@@ -25,7 +25,7 @@ public:
     // it is not required in the pad's template.
     fw::Ref<Factorie> factorie;
     fw::Ref<fw::ParticleSystem> vfx;     // a burst per instalment; sinks away at the last level
-    fw::Ref<fw::Image> ring;             // fills over the payment's second
+    fw::Ref<fw::Image> paymentRing;      // fills over the payment's second
     fw::Ref<fw::Text> contentText;       // "UPGRADE" or "MAX"
     fw::Ref<fw::Text> levelText;
     fw::Ref<fw::Text> moneyText;         // the price or "MAX"
@@ -37,7 +37,7 @@ public:
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("factorie", &FactorieUpgrade::factorie)
             .Field("vfx", &FactorieUpgrade::vfx)
-            .Field("ring", &FactorieUpgrade::ring)
+            .Field("paymentRing", &FactorieUpgrade::paymentRing)
             .Field("contentText", &FactorieUpgrade::contentText)
             .Field("levelText", &FactorieUpgrade::levelText)
             .Field("moneyText", &FactorieUpgrade::moneyText)
