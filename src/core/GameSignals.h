@@ -1,6 +1,6 @@
 #pragma once
-// The two upgrade broadcasts. Only the events are used; nothing looks the instance up, so a scene may
-// leave the component out.
+// The two upgrade broadcasts, and the one of an enemy stopped. Only the events are used; nothing looks
+// the instance up, so a scene may leave the component out.
 
 #include <cstdint>
 
@@ -13,4 +13,7 @@ public:
     static inline fw::Event<int32_t> OnUpgradeGame;
     // The carry-capacity level reached, after the capacity pad switched to its new data.
     static inline fw::Event<int32_t> OnUpgradeCapacity;
+    // An enemy died (a fence, a swing or a bullet), with the money its death pays; the win screen
+    // adds them up.
+    static inline fw::Event<int32_t> OnEnemyStopped;
 };

@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/GameManager.h"
+#include "core/GameSignals.h"
 #include "core/LevelManager.h"
+#include "core/StateManager.h"
 
 FW_REGISTER_COMPONENT(UIManager)
 
@@ -21,6 +25,7 @@ void UIManager::OnEnable() {
     _subscriptions.Add(GameManager::OnGameStart, this, &UIManager::OnGameStart);
     _subscriptions.Add(GameManager::OnGameWin, this, &UIManager::OnGameWin);
     _subscriptions.Add(GameManager::OnGameLose, this, &UIManager::OnGameLose);
+    _subscriptions.Add(GameSignals::OnEnemyStopped, this, &UIManager::OnEnemyStopped);
 }
 
 void UIManager::OnDisable() { _subscriptions.Clear(); }
@@ -59,7 +64,20 @@ void UIManager::OnGameLose() {
     DisableInput();
 }
 
-void UIManager::ShowWinPanel() { SetActive(winPanel, true); }
+// Kills after the end (the enemies a win leaves standing) pay nothing, so they do not count either.
+void UIManager::OnEnemyStopped(int32_t pay) {
+    const StateManager* state = StateManager::Instance();
+    if (!state || state->CurrentState() != GameState::OnStart) return;
+    ++_enemiesStopped;
+    _moneyEarned += pay;
+}
+
+void UIManager::ShowWinPanel() {
+    if (fw::Text* text = winMoneyText.Get()) text->text = fmt::format("+${0}", _moneyEarned);
+    if (fw::Text* text = winEnemiesText.Get())
+        text->text = fmt::format("{0} {1} STOPPED", _enemiesStopped, _enemiesStopped == 1 ? "ENEMY" : "ENEMIES");
+    SetActive(winPanel, true);
+}
 
 void UIManager::ShowLosePanel() { SetActive(losePanel, true); }
 

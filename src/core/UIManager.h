@@ -1,7 +1,8 @@
 #pragma once
 // Switches the HUD's panels through one play of a level: the start screen until the game starts, the
 // in-game HUD and the input area during play, the win or lose screen at the end. It also shows the
-// level number and, for the turret, the aim overlay. It lives on the HUD canvas.
+// level number, what the level earned on the win screen (the money the kills paid and the enemies
+// stopped in play) and, for the turret, the aim overlay. It lives on the HUD canvas.
 //
 // The panels start as the scene sets them (start screen shown, the rest hidden). Nothing here hides an
 // end screen again: the reload the end screens' controls ask for starts from the scene's states.
@@ -27,6 +28,8 @@ public:
     fw::Ref<fw::GameObject> inputPanel;
     fw::Ref<fw::GameObject> aimPanel;
     fw::Ref<fw::CanvasGroup> joystickLook;  // optional: a scene without one always shows its joystick
+    fw::Ref<fw::Text> winMoneyText;    // what the level's kills paid
+    fw::Ref<fw::Text> winEnemiesText;  // how many enemies were stopped
 
     template <class T>
     static void Reflect(fw::TypeBuilder<T>& type) {
@@ -37,7 +40,9 @@ public:
             .Field("levelText", &UIManager::levelText).Required()
             .Field("inputPanel", &UIManager::inputPanel).Required()
             .Field("aimPanel", &UIManager::aimPanel).Required()
-            .Field("joystickLook", &UIManager::joystickLook);
+            .Field("joystickLook", &UIManager::joystickLook)
+            .Field("winMoneyText", &UIManager::winMoneyText)
+            .Field("winEnemiesText", &UIManager::winEnemiesText);
     }
 
     void OnEnable() override;
@@ -52,9 +57,13 @@ public:
     void OnGameStart();
     void OnGameWin();
     void OnGameLose();
+    void OnEnemyStopped(int32_t pay);
 
 private:
     fw::Subscriptions _subscriptions;
+    // The level's takings, counted from the start to the end of play.
+    int32_t _enemiesStopped = 0;
+    int32_t _moneyEarned = 0;
     void ShowWinPanel();
     void ShowLosePanel();
     void HideStartPanel();

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace Main::Scripts::GamePlay::CapacityUpgrade {
@@ -32,7 +33,7 @@ void CapacityUpgrade::OnTriggerEnter(fw::Collider& other) {
 }
 
 fw::Routine CapacityUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), Price(), vfx, instalmentSound);
+    co_await UpgradePad::PayInstalments(&transform(), Price(), vfx, instalmentSound, paymentRing);
     Upgrade();
     fw::Audio::Play(purchaseSound);
     _canUpgrade = true;

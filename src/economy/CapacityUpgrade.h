@@ -10,6 +10,7 @@
 #include "platform/routine/Routine.h"
 
 namespace fw {
+class Image;
 class ParticleSystem;
 class Text;
 }  // namespace fw
@@ -24,6 +25,7 @@ public:
     fw::Ref<fw::Text> moneyText;         // the price or "MAX"
     fw::Ref<fw::Transform> model;        // shaken on an upgrade
     fw::Ref<fw::ParticleSystem> vfx;     // a burst per instalment; sinks away at the last level
+    fw::Ref<fw::Image> paymentRing;      // fills over the payment's second
 
     fw::SoundRef instalmentSound{"sounds/pad_instalment.json"};
     fw::SoundRef purchaseSound{"sounds/pad_purchase.json"};
@@ -37,7 +39,8 @@ public:
             .Field("model", &CapacityUpgrade::model)
             .Field("vfx", &CapacityUpgrade::vfx)
             .Field("instalmentSound", &CapacityUpgrade::instalmentSound)
-            .Field("purchaseSound", &CapacityUpgrade::purchaseSound);
+            .Field("purchaseSound", &CapacityUpgrade::purchaseSound)
+            .Field("paymentRing", &CapacityUpgrade::paymentRing);
     }
 
     bool IsPaying() const { return !_canUpgrade; }

@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "resources/Factorie.h"
 
@@ -35,7 +36,7 @@ void FactorieUpgrade::OnTriggerEnter(fw::Collider& other) {
 }
 
 fw::Routine FactorieUpgrade::StartAction() {
-    co_await UpgradePad::PayInstalments(&transform(), Price(*factorie->Data()), vfx, instalmentSound);
+    co_await UpgradePad::PayInstalments(&transform(), Price(*factorie->Data()), vfx, instalmentSound, paymentRing);
     if (factorie) factorie->Upgrade();
     fw::Audio::Play(purchaseSound);
     _canUpgrade = true;

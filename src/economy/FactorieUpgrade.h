@@ -14,6 +14,7 @@ class Factorie;
 class FactorieData;
 
 namespace fw {
+class Image;
 class ParticleSystem;
 class Text;
 }  // namespace fw
@@ -24,6 +25,7 @@ public:
     // it is not required in the pad's template.
     fw::Ref<Factorie> factorie;
     fw::Ref<fw::ParticleSystem> vfx;     // a burst per instalment; sinks away at the last level
+    fw::Ref<fw::Image> paymentRing;      // fills over the payment's second
     fw::Ref<fw::Text> contentText;       // "UPGRADE" or "MAX"
     fw::Ref<fw::Text> levelText;
     fw::Ref<fw::Text> moneyText;         // the price or "MAX"
@@ -35,6 +37,7 @@ public:
     static void Reflect(fw::TypeBuilder<T>& t) {
         t.Field("factorie", &FactorieUpgrade::factorie)
             .Field("vfx", &FactorieUpgrade::vfx)
+            .Field("paymentRing", &FactorieUpgrade::paymentRing)
             .Field("contentText", &FactorieUpgrade::contentText)
             .Field("levelText", &FactorieUpgrade::levelText)
             .Field("moneyText", &FactorieUpgrade::moneyText)

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "resources/Carrier.h"
 
@@ -26,8 +27,24 @@ bool ShouldStart(const fw::Collider& other, bool canUpgrade, bool isUpgradable, 
     return wallet && wallet->HasEnoughBudget(static_cast<float>(price));
 }
 
+namespace {
+
+fw::TweenHandle FillRing(fw::Ref<fw::Image> ring) {
+    if (!ring) return {};
+    ring->fillAmount = 0.0f;
+    auto get = [ring] { return ring ? ring->fillAmount : 0.0f; };
+    auto set = [ring](float value) {
+        if (ring) ring->fillAmount = value;
+    };
+    return fw::Tweens::Float(get, set, 1.0f, float(Instalments) * InstalmentInterval, &ring->gameObject())
+        .SetEase(fw::Ease::Linear);
+}
+
+}  // namespace
+
 fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw::ParticleSystem> vfx,
-                           fw::SoundRef instalmentSound) {
+                           fw::SoundRef instalmentSound, fw::Ref<fw::Image> ring) {
+    fw::TweenHandle filling = FillRing(ring);
     const int32_t quarter = price / Instalments;
     for (int32_t paid = 0; paid < Instalments; ++paid) {
         MoneyManager* wallet = MoneyManager::Instance();
@@ -36,6 +53,9 @@ fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw
         fw::Audio::Play(instalmentSound);
         co_await fw::Wait(InstalmentInterval);
     }
+    // The tween would take its last step after this, in the same frame.
+    filling.Kill();
+    if (ring) ring->fillAmount = 0.0f;
 }
 
 void SinkVfx(fw::ParticleSystem* vfx) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the two upgrade pads share: their labels, and the payment that takes the price in four quarters,
-// one every 0.25 s, each shown by a flying label and a burst of the pad's particles.
+// one every 0.25 s, each shown by a flying label and a burst of the pad's particles, while the pad's
+// ring fills over the payment's second, so that a purchase is seen happening.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace fw {
 class Collider;
+class Image;
 class ParticleSystem;
 class Text;
 class Transform;
@@ -32,9 +34,10 @@ void ShowContent(fw::Text* contentText, fw::Text* levelText, fw::Text* moneyText
 bool ShouldStart(const fw::Collider& other, bool canUpgrade, bool isUpgradable, int32_t price);
 // The payment: a quarter of `price` (rounded toward zero, taken once) at a time, four times, each from
 // the pad's position with a burst of its particles and `instalmentSound`, 0.25 s apart; ends 0.25 s after
-// the last.
+// the last. The `ring` (a radially filled image; none: no ring) fills evenly from empty over the payment
+// and is empty again when it ends.
 fw::Routine PayInstalments(fw::Ref<fw::Transform> pad, int32_t price, fw::Ref<fw::ParticleSystem> vfx,
-                           fw::SoundRef instalmentSound);
+                           fw::SoundRef instalmentSound, fw::Ref<fw::Image> ring);
 // The particles of a pad that offers nothing more sink out of sight.
 void SinkVfx(fw::ParticleSystem* vfx);
 

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "core/GameManager.h"
+#include "core/GameSignals.h"
 #include "economy/MoneyManager.h"
 #include "enemies/EnemyAnimationController.h"
 #include "enemies/EnemyItemContainer.h"
@@ -96,8 +97,10 @@ void EnemyController::OnDeathAction(Effector /*effectorType*/) {
     if (_health > 0) return;
     ExplodeBodyParts();
     fw::Audio::Play(burstSound);
-    if (MoneyManager* money = MoneyManager::Instance())
+    if (MoneyManager* money = MoneyManager::Instance()) {
         money->OnMoneyAction(transform().position(), true, static_cast<float>(money->EarnAmountFromEnemy()), false);
+        GameSignals::OnEnemyStopped.Invoke(money->EarnAmountFromEnemy());
+    }
     if (IndicationManager* indication = IndicationManager::Instance())
         indication->RemoveTargetIndication(&gameObject());
 }

@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "turret/TurretController.h"
@@ -56,7 +57,7 @@ fw::Routine TurretArea::StartAction() {
     // The upgrade pads' payment, with the money flying from the marker rather than the pad.
     const MoneyManager* wallet = MoneyManager::Instance();
     const fw::Ref<fw::Transform> from = startArea ? startArea : fw::Ref<fw::Transform>(&transform());
-    co_await UpgradePad::PayInstalments(from, wallet ? Price(*wallet) : 0, vfx, instalmentSound);
+    co_await UpgradePad::PayInstalments(from, wallet ? Price(*wallet) : 0, vfx, instalmentSound, paymentRing);
     Upgrade();
     fw::Audio::Play(purchaseSound);
     UpgradePad::SinkVfx(vfx.Get());

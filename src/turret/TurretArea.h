@@ -18,6 +18,7 @@ class MoneyManager;
 class TurretController;
 
 namespace fw {
+class Image;
 class ParticleSystem;
 class Text;
 }  // namespace fw
@@ -27,6 +28,7 @@ public:
     fw::Ref<fw::Transform> modelSocket;          // holds the turret model; grows in when bought
     fw::Ref<TurretController> turretController;  // the gun this pad unlocks
     fw::Ref<fw::ParticleSystem> vfx;             // a burst per instalment; sinks away after the purchase
+    fw::Ref<fw::Image> paymentRing;      // fills over the payment's second
     fw::Ref<fw::Transform> useArea;              // the ring where the player enters the turret
     fw::Ref<fw::Transform> startArea;            // the pad marker; the money flies from it
     fw::Ref<fw::Text> moneyText;                 // the price
@@ -45,6 +47,7 @@ public:
         t.Field("modelSocket", &TurretArea::modelSocket)
             .Field("turretController", &TurretArea::turretController).Required()
             .Field("vfx", &TurretArea::vfx)
+            .Field("paymentRing", &TurretArea::paymentRing)
             .Field("useArea", &TurretArea::useArea)
             .Field("startArea", &TurretArea::startArea)
             .Field("moneyText", &TurretArea::moneyText)

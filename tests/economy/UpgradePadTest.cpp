@@ -56,11 +56,17 @@ TEST_F(UpgradePads, ThePriceGoesOutInFourQuartersAndTheUpgradeFollowsAtOneSecond
     EXPECT_EQ(capacity->levelText->text, "LEVEL 1");
     EXPECT_EQ(capacity->moneyText->text, "$100");
 
+    ASSERT_NE(capacity->paymentRing.Get(), nullptr);
+    EXPECT_EQ(capacity->paymentRing->fillAmount, 0.0f);
     StepOnto(*capacity);  // exactly the price is enough
     ASSERT_TRUE(capacity->IsPaying());
-    Frames(59);  // four waits of 0.25 s: the upgrade comes in the 60th frame after the entry
+    Frames(30);
+    EXPECT_NEAR(capacity->paymentRing->fillAmount, 0.5f, 0.02f) << "the ring fills evenly over the second";
+    Frames(29);  // four waits of 0.25 s: the upgrade comes in the 60th frame after the entry
     EXPECT_EQ(capacity->data.Get(), data->CapacityLvl1());
+    EXPECT_GT(capacity->paymentRing->fillAmount, 0.95f);
     Frames(1);
+    EXPECT_EQ(capacity->paymentRing->fillAmount, 0.0f) << "empty again once paid";
     EXPECT_EQ(capacity->data.Get(), data->CapacityLvl2());
     EXPECT_FALSE(capacity->IsPaying());
     EXPECT_EQ(player->capacityData.Get(), data->CapacityLvl2()) << "the player switched its carry limit";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GameSignals.h"
 #include "economy/MoneyManager.h"
 #include "enemies/EnemyAnimationController.h"
 #include "enemies/EnemyItemContainer.h"
@@ -17,6 +18,17 @@
 using Main::Scripts::GamePlay::WireSystem::WireArea;
 
 namespace {
+
+// Hears the enemies stopped, as the win screen does.
+class StoppedEnemies : public fw::Behaviour {
+public:
+    int32_t count = 0;
+    int32_t paid = 0;
+    void OnStopped(int32_t pay) {
+        ++count;
+        paid += pay;
+    }
+};
 
 class EnemyBehaviour : public LevelFixture {
 protected:
@@ -81,6 +93,8 @@ TEST_F(EnemyBehaviour, AChaseEndsOnceThePlayerIsTenAwayAndTheEnemyWalksToAFreshT
 
 TEST_F(EnemyBehaviour, AHitByTheSwingAndAnotherCauseInOneFramePaysOnce) {
     const float before = Money();
+    StoppedEnemies& stopped = scene().CreateObject("listener").AddComponent<StoppedEnemies>();
+    GameSignals::OnEnemyStopped.Add(&stopped, &StoppedEnemies::OnStopped);
     EnemyController& enemy = SpawnEnemy(player->transform().position() + glm::vec3(0.0f, 0.0f, 15.0f));
     Frames(1);
     enemy.OnDeathAction(Effector::Player);
@@ -88,7 +102,11 @@ TEST_F(EnemyBehaviour, AHitByTheSwingAndAnotherCauseInOneFramePaysOnce) {
     enemy.ExplodeBodyParts();
     EXPECT_TRUE(enemy.HasDead());
     Seconds(1.5f);  // the flying label lands
-    EXPECT_FLOAT_EQ(Money() - before, static_cast<float>(MoneyManager::Instance()->EarnAmountFromEnemy()));
+    const int32_t pay = MoneyManager::Instance()->EarnAmountFromEnemy();
+    EXPECT_FLOAT_EQ(Money() - before, static_cast<float>(pay));
+    EXPECT_EQ(stopped.count, 1);
+    EXPECT_EQ(stopped.paid, pay);
+    GameSignals::OnEnemyStopped.Remove(&stopped, &StoppedEnemies::OnStopped);
 }
 
 TEST_F(EnemyBehaviour, ThePlayersSwingReachesAnEnemyInFrontOfIt) {

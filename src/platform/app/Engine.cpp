@@ -17,6 +17,7 @@
 #include "platform/object/Lifecycle.h"
 #include "platform/object/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/routine/Routine.h"
 #include "platform/time/Time.h"
@@ -45,6 +46,7 @@ struct Loop {
     bool anyRemoved = false;
     int nextId = 1;
     int64_t accumulatorMicros = 0;
+    bool pauseHeld = false;
 };
 
 Loop& loop() {
@@ -110,6 +112,34 @@ void ForEachEnabled(FrameHooks stage, F&& hook) {
 
 }  // namespace
 
+// Stages 3 to 7, which a paused frame leaves out.
+void Engine::RunGameStages() {
+    // 3. Start, then Update
+    ForEachEnabled(UsesStart, [](Component& c) {
+        if (!c._started) {
+            c._started = true;
+            c.Start();
+        }
+    });
+    ForEachEnabled(UsesUpdate, [](Component& c) {
+        if (c._started) c.Update();
+    });
+
+    // 4. routines, 5. tweens and delayed calls
+    RunStage(Stage::Routines, [] { Routines::ResumeDue(); });
+    RunStage(Stage::Tweens, [] { Tweens::Update(); });
+    // 6. animators, then the agents: an agent's walk has the last word on its position
+    RunStage(Stage::Animation, [] {
+        Animator::AdvanceAll(Time::deltaTime());
+        NavMeshAgent::UpdateAll(Time::deltaTime());
+    });
+
+    // 7.
+    ForEachEnabled(UsesLateUpdate, [](Component& c) {
+        if (c._started) c.LateUpdate();
+    });
+}
+
 int Engine::AddHook(Stage stage, Hook hook, int order) {
     Loop& l = loop();
     HookEntry entry{l.nextId++, order, std::move(hook)};
@@ -137,8 +167,13 @@ void Engine::RemoveHook(int id) {
     }
 }
 
+void Engine::SetPaused(bool paused) { loop().pauseHeld = paused; }
+bool Engine::IsPaused() { return loop().pauseHeld || !Input::hasFocus(); }
+
 void Engine::RunFrame(int64_t frameMicros) {
     Loop& l = loop();
+    const bool paused = IsPaused();
+    if (paused) frameMicros = 0;
     Time::BeginFrame(frameMicros);
 
     // 1. fixed steps
@@ -156,34 +191,13 @@ void Engine::RunFrame(int64_t frameMicros) {
 
     // 2. input: the touches, then the event system routes them to the UI
     RunStage(Stage::Input, [] {
+        const bool focused = Input::hasFocus();
         Input::Update();
+        if (focused && !Input::hasFocus()) PlayerPrefs::Flush();
         EventSystem::Update();
     });
 
-    // 3. Start, then Update
-    ForEachEnabled(UsesStart, [](Component& c) {
-        if (!c._started) {
-            c._started = true;
-            c.Start();
-        }
-    });
-    ForEachEnabled(UsesUpdate, [](Component& c) {
-        if (c._started) c.Update();
-    });
-
-    // 4. routines, 5. tweens and delayed calls
-    RunStage(Stage::Routines, [] { Routines::ResumeDue(); });
-    RunStage(Stage::Tweens, [] { Tweens::Update(); });
-    // 6. animators, then the agents: an agent's walk has the last word on its position
-    RunStage(Stage::Animation, [] {
-        Animator::AdvanceAll(Time::deltaTime());
-        NavMeshAgent::UpdateAll(Time::deltaTime());
-    });
-
-    // 7.
-    ForEachEnabled(UsesLateUpdate, [](Component& c) {
-        if (c._started) c.LateUpdate();
-    });
+    if (!paused) RunGameStages();
 
     // 8. destruction, then a scene load; a scene change leaves no navigation mesh behind
     ProcessPendingDestroys();
@@ -223,6 +237,7 @@ void Engine::Reset() {
         Audio::Reset();
     });
     loop().accumulatorMicros = 0;
+    loop().pauseHeld = false;
     Time::Reset();
 }
 

@@ -20,6 +20,15 @@
 // animators' warnings, the asset database, the layer names and matrix, input, scripted input,
 // routines, tweens, the event system's press.
 //
+// Pause: while the engine is paused no simulated time passes. A paused frame counts as a frame of zero
+// length on both clocks and runs only the Input stage (the touches, and the UI, which may resume it),
+// deferred destruction with a pending scene load, and the Render stage: no fixed step, no Start, Update
+// or LateUpdate, no routine, tween, delayed call, animator or agent moves, so a level stands exactly as
+// it was. Whether a frame is paused is settled as it begins. The engine is paused while the window has
+// no focus (Input::hasFocus), and for as long as someone holds the pause (SetPaused: the game's "tap to
+// continue"). The frame whose Input stage loses the focus flushes the preference store, since a phone
+// may end an app that left the screen without another word.
+//
 // Tests and benchmarks hook in beside the services: a hook of negative order runs before its stage's
 // services, any other after them; hooks of one side run in ascending order, then in the order they
 // were added.
@@ -50,12 +59,20 @@ public:
     static void RemoveHook(int id);
 
     static void RunFrame(int64_t frameMicros);
+
+    // Holds the pause (true) or lets it go (false); Reset lets it go.
+    static void SetPaused(bool paused);
+    // Whether the next frame is paused: held, or the window is away.
+    static bool IsPaused();
     // Runs `count` frames of exactly 1/60 s.
     static void RunFrames(int count);
 
     // Back to time zero with no scene and nothing queued (start-up, between tests): runs the Reset stage.
     // Hooks stay.
     static void Reset();
+
+private:
+    static void RunGameStages();
 };
 
 }  // namespace fw

@@ -21,12 +21,13 @@ struct Contact {
     glm::vec2 frameStart{0.0f};  // where it was when the frame began, for deltaPosition
 };
 
-// A queued event: a pointer event, or a press / release of button 1 or 2.
+// A queued event: a pointer event, a press / release of button 1 or 2, or the focus going or coming.
 struct Queued {
-    bool isButton = false;
+    enum class Kind : int32_t { Pointer, Button, Focus };
+    Kind kind = Kind::Pointer;
     PointerEvent pointer;
     int32_t button = 0;
-    bool down = false;
+    bool down = false;  // Button: pressed; Focus: the window has the focus
 };
 
 struct Buttons {
@@ -48,6 +49,7 @@ struct State {
     std::string queuedKeys;  // went down since the last Input stage
     std::string keysDown;    // went down before this frame's Input stage
     int64_t stages = 0;
+    bool focused = true;
     std::function<void(const InputRecord&)> listener;
 };
 
@@ -173,6 +175,8 @@ float Input::GetAxis(std::string_view name) {
 
 bool Input::GetKeyDown(char key) { return state().keysDown.find(key) != std::string::npos; }
 
+bool Input::hasFocus() { return state().focused; }
+
 int32_t Input::screenWidth() { return state().width; }
 int32_t Input::screenHeight() { return state().height; }
 
@@ -183,14 +187,14 @@ void Input::SetScreenSize(int32_t width, int32_t height) {
 
 void Input::QueuePointer(const PointerEvent& event) {
     State& s = state();
-    s.queue.push_back(Queued{false, event, 0, false});
+    s.queue.push_back(Queued{Queued::Kind::Pointer, event, 0, false});
     if (s.listener) s.listener(InputRecord{s.stages, InputRecord::Kind::Pointer, event, 0, false, 0});
 }
 
 void Input::QueueMouseButton(int32_t button, bool down) {
     if (!ValidButton(button)) return;
     State& s = state();
-    s.queue.push_back(Queued{true, PointerEvent{}, button, down});
+    s.queue.push_back(Queued{Queued::Kind::Button, PointerEvent{}, button, down});
     if (s.listener) s.listener(InputRecord{s.stages, InputRecord::Kind::Button, PointerEvent{}, button, down, 0});
 }
 
@@ -200,11 +204,18 @@ void Input::QueueKey(char key) {
     if (s.listener) s.listener(InputRecord{s.stages, InputRecord::Kind::Key, PointerEvent{}, 0, false, key});
 }
 
+void Input::QueueFocus(bool focused) {
+    State& s = state();
+    s.queue.push_back(Queued{Queued::Kind::Focus, PointerEvent{}, 0, focused});
+    if (s.listener) s.listener(InputRecord{s.stages, InputRecord::Kind::Focus, PointerEvent{}, 0, false, 0, focused});
+}
+
 void Input::Queue(const InputRecord& record) {
     switch (record.kind) {
     case InputRecord::Kind::Pointer: QueuePointer(record.pointer); break;
     case InputRecord::Kind::Button: QueueMouseButton(record.button, record.down); break;
     case InputRecord::Kind::Key: QueueKey(record.key); break;
+    case InputRecord::Kind::Focus: QueueFocus(record.focused); break;
     }
 }
 
@@ -234,15 +245,33 @@ void Input::Update() {
     std::vector<Queued> pending;
     pending.swap(s.queue);
     std::set<int64_t> waiting;
-    for (const Queued& q : pending) {
-        if (q.isButton) {
-            if (q.down) PressButton(q.button);
-            else ReleaseButton(q.button);
-            continue;
-        }
+    auto applyPointer = [&](const Queued& q) {
         if (waiting.contains(q.pointer.source) || !Apply(q.pointer)) {
             waiting.insert(q.pointer.source);
             s.queue.push_back(q);
+        }
+    };
+    for (const Queued& q : pending) {
+        switch (q.kind) {
+        case Queued::Kind::Button:
+            if (q.down) PressButton(q.button);
+            else ReleaseButton(q.button);
+            break;
+        case Queued::Kind::Focus:
+            if (s.focused && !q.down) {
+                // A contact that began this frame is cancelled on the next, like any second change.
+                std::vector<Queued> cancels;
+                for (const Contact& c : s.contacts)
+                    if (!IsOver(c.touch.phase))
+                        cancels.push_back(Queued{Queued::Kind::Pointer,
+                                                 PointerEvent{PointerEvent::Kind::Cancel, c.source, c.touch.position}});
+                for (const Queued& cancel : cancels) applyPointer(cancel);
+                for (int32_t button = 1; button < ButtonCount; ++button)
+                    if (s.buttons.held[size_t(button)]) ReleaseButton(button);
+            }
+            s.focused = q.down;
+            break;
+        case Queued::Kind::Pointer: applyPointer(q); break;
         }
     }
 
@@ -261,6 +290,7 @@ void Input::Reset() {
     s.queuedKeys.clear();
     s.keysDown.clear();
     s.stages = 0;
+    s.focused = true;
     s.listener = nullptr;
 }
 

@@ -21,6 +21,12 @@
 // Ended). Whatever the source, the first contact that goes down while none is held is the primary
 // pointer and drives mouse button 0 and mousePosition, as phones' engines simulate the mouse from
 // touches. Buttons 1 (right) and 2 (middle) come from a real mouse only.
+//
+// Focus: the window's focus goes away when the player turns to something else (another window, the
+// home button, a call) and comes back on return; the window queues both, and the Input stage applies
+// them in order with the pointer events. A frame that loses the focus cancels every contact still held
+// and releases the mouse buttons, as phones do when a call takes the screen: no finger is left down
+// while nobody looks. The focus is there from the start and after a Reset.
 
 #include <cstdint>
 #include <functional>
@@ -50,13 +56,14 @@ struct PointerEvent {
 
 // One event as a source queued it, for recording a run and playing it back (platform/input/InputLog).
 struct InputRecord {
-    enum class Kind : int32_t { Pointer, Button, Key };
+    enum class Kind : int32_t { Pointer, Button, Key, Focus };
     int64_t stage = 0;  // the Input stage that applies it, counted from 0 since the last Reset
     Kind kind = Kind::Pointer;
     PointerEvent pointer;  // Pointer
     int32_t button = 0;    // Button: 1 or 2
     bool down = false;     // Button
     char key = 0;          // Key
+    bool focused = true;   // Focus: whether the window has it from then on
 };
 
 class Input {
@@ -82,6 +89,9 @@ public:
     // keys of a desktop keyboard, by their character ('b'), for developers' shortcuts: pressed this frame
     static bool GetKeyDown(char key);
 
+    // whether the window has the focus, as of this frame's Input stage
+    static bool hasFocus();
+
     // screen: the drawable size in pixels; the window sets it, tests may too. Without a window it is
     // the default portrait size, so headless runs project and lay out the UI as a phone would.
     static int32_t screenWidth();
@@ -92,6 +102,7 @@ public:
     static void QueuePointer(const PointerEvent& event);
     static void QueueMouseButton(int32_t button, bool down);  // buttons 1 and 2
     static void QueueKey(char key);                           // a key went down
+    static void QueueFocus(bool focused);                     // the window's focus went away or came back
 
     // Queues a recorded event again as its source did.
     static void Queue(const InputRecord& record);

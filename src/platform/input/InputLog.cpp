@@ -41,6 +41,7 @@ Json EventJson(const InputRecord& record) {
                             record.pointer.position.x, record.pointer.position.y});
     case InputRecord::Kind::Button: return Json::array({record.stage, "button", record.button, record.down});
     case InputRecord::Kind::Key: return Json::array({record.stage, "key", std::string(1, record.key)});
+    case InputRecord::Kind::Focus: return Json::array({record.stage, "focus", record.focused});
     }
     return Json();
 }
@@ -106,6 +107,9 @@ InputRecord ReadEvent(const Json& row) {
         const std::string key = row.at(2).get<std::string>();
         if (key.size() != 1) throw std::invalid_argument("a key event without one key");
         record.key = key[0];
+    } else if (kind == "focus") {
+        record.kind = InputRecord::Kind::Focus;
+        record.focused = row.at(2).get<bool>();
     } else {
         record.kind = InputRecord::Kind::Pointer;
         size_t k = 0;

@@ -12,7 +12,7 @@
 //    "assets": [["scenes/game.json", "16 hex digits"], ...], "seed": 1, "scene": "game",
 //    "preferences": [["LEVEL", "int", 0], ...], "frames": [[16667, 3600], ...],   // [micros, count] runs
 //    "events": [[stage, "down"|"move"|"up"|"cancel"|"hover", source, x, y] | [stage, "button", b, down]
-//               | [stage, "key", "b"], ...],
+//               | [stage, "key", "b"] | [stage, "focus", focused], ...],
 //    "endHash": "16 hex digits", "checksum": "16 hex digits"}
 //
 // Floats are written so that they read back bit for bit. A file whose numbers do not fit their fields,

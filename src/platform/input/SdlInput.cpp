@@ -64,6 +64,18 @@ bool SdlInput::Translate(const SDL_Event& event) {
     case SDL_FINGERUP:
         QueuePointer(PointerEvent::Kind::Up, event.tfinger.fingerId, FromNormalised(event.tfinger.x, event.tfinger.y));
         return true;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: Input::QueueFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Input::QueueFocus(true); break;
+        default: break;
+        }
+        return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND: Input::QueueFocus(false); return false;
+    case SDL_APP_DIDENTERFOREGROUND: Input::QueueFocus(true); return false;
     case SDL_KEYDOWN:
         // Printable keys only, once per press (not the auto-repeat of a held key).
         if (!event.key.repeat && event.key.keysym.sym > 0 && event.key.keysym.sym < 128)

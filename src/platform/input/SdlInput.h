@@ -1,6 +1,11 @@
 #pragma once
-// Turns SDL's touch and mouse events into pointer events for Input, and key presses into its keys. The
-// window calls Translate for every event it pumps; tests call it with hand-made events, no window needed.
+// Turns SDL's touch and mouse events into pointer events for Input, key presses into its keys, and the
+// window's comings and goings into its focus. The window calls Translate for every event it pumps;
+// tests call it with hand-made events, no window needed.
+//
+// The focus goes away with the window's focus, a minimise, a hidden window or the app going to the
+// background (a phone's home button, a call); it comes back with the focus or the app's return to the
+// foreground. A restored or shown window gets the focus back through its own focus event.
 //
 // SDL gives fingers in 0..1 of the window with the origin at the top-left, and the mouse in window
 // points; both become pixels with the origin at the bottom-left (using Input's screen size and the

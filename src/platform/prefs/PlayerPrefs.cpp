@@ -453,6 +453,12 @@ void PreferenceStore::Batch(const std::function<void()>& writes) {
     Log::Warning("preferences: cannot write even in memory ({}); changes are dropped", why);
 }
 
+// A busy or failing checkpoint loses nothing: the log keeps every write and the next open replays it.
+void PreferenceStore::Flush() {
+    if (!_db || _inMemory || _batchDepth > 0) return;
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // PlayerPrefs
 
@@ -514,6 +520,9 @@ void PlayerPrefs::DeleteAll() {
 }
 void PlayerPrefs::Batch(const std::function<void()>& writes) {
     Store().Batch(writes);
+}
+void PlayerPrefs::Flush() {
+    if (CurrentStore()) CurrentStore()->Flush();
 }
 
 }  // namespace fw

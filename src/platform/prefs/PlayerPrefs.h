@@ -14,6 +14,10 @@
 // Batch groups writes that only make sense together into one transaction: a crash in the middle
 // keeps either all of them or none.
 //
+// Writes are durable in the write-ahead log beside the file; Flush moves that log into the file itself
+// and empties it, so the store is whole in its one file when the app leaves the screen and the system
+// may end it without a word.
+//
 // Nothing here stops play: a file that is itself a damaged store is set aside as "<file>.damaged-<n>"
 // with a warning and a fresh store takes its place. A path that cannot be opened (a folder, a device, a
 // pipe, a file without permission) is left as it is; then, as when a write to the file fails, the store
@@ -64,6 +68,8 @@ public:
     void DeleteAll();
     // Runs `writes` (calls of the setters above) as one transaction. Batches nest: the outermost commits.
     void Batch(const std::function<void()>& writes);
+    // Writes the log into the file (nothing for a store in memory or inside a batch).
+    void Flush();
 
     // The file asked for, even when the store had to fall back to memory.
     const std::filesystem::path& path() const { return _path; }
@@ -122,6 +128,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Batch(const std::function<void()>& writes);
+    // Flushes the current store; opens none.
+    static void Flush();
 };
 
 }  // namespace fw

@@ -70,13 +70,16 @@ InputLog RecordSomeFrames() {
     fw::ScriptedInput::Release();
     fw::Engine::RunFrame(16667);
     recorder.AfterFrame(16667);
+    Input::QueueFocus(false);
+    fw::Engine::RunFrame(16667);
+    recorder.AfterFrame(16667);
     log.endHash = 0xfedcba9876543210ull;
     return log;
 }
 
 TEST_F(InputLogs, ReadBackBitForBitAndReplayEachEventInTheFrameThatAppliedIt) {
     const InputLog recorded = RecordSomeFrames();
-    ASSERT_EQ(recorded.events.size(), 5u);
+    ASSERT_EQ(recorded.events.size(), 6u);
     std::string error;
     ASSERT_TRUE(recorded.Save(file, error)) << error;
 
@@ -88,7 +91,7 @@ TEST_F(InputLogs, ReadBackBitForBitAndReplayEachEventInTheFrameThatAppliedIt) {
     EXPECT_EQ(loaded->endHash, 0xfedcba9876543210ull);
     EXPECT_EQ(loaded->seed, 42u);
     EXPECT_EQ(loaded->scene, "game");
-    EXPECT_EQ(loaded->frameMicros, (std::vector<int64_t>{16667, 33000, 16667}));
+    EXPECT_EQ(loaded->frameMicros, (std::vector<int64_t>{16667, 33000, 16667, 16667}));
     ASSERT_EQ(loaded->preferences.size(), 3u);
     EXPECT_EQ(std::get<float>(loaded->preferences[1].value), 12.3456789f);
     EXPECT_EQ(std::get<std::string>(loaded->preferences[2].value), "DONE");
@@ -103,6 +106,7 @@ TEST_F(InputLogs, ReadBackBitForBitAndReplayEachEventInTheFrameThatAppliedIt) {
         EXPECT_EQ(a.pointer.position, b.pointer.position) << "event " << i;
         EXPECT_EQ(a.key, b.key);
         EXPECT_EQ(a.button, b.button);
+        EXPECT_EQ(a.focused, b.focused);
     }
 
     // Played back, the second frame sees the drag, the key and the button that its Input stage applied.
@@ -119,6 +123,9 @@ TEST_F(InputLogs, ReadBackBitForBitAndReplayEachEventInTheFrameThatAppliedIt) {
     EXPECT_TRUE(Input::GetMouseButtonDown(1));
     fw::Engine::RunFrame(replay.BeginFrame());
     EXPECT_EQ(Input::GetTouch(0).phase, fw::TouchPhase::Ended);
+    EXPECT_TRUE(Input::hasFocus());
+    fw::Engine::RunFrame(replay.BeginFrame());
+    EXPECT_FALSE(Input::hasFocus());
     EXPECT_TRUE(replay.Done());
 }
 

@@ -233,3 +233,78 @@ TEST_F(InputFrames, AKeyPressIsDownForTheOneFrameAfterItAndNotForItsRepeats) {
     Input::Update();
     EXPECT_FALSE(Input::GetKeyDown('b')) << "holding the key is one press";
 }
+
+namespace {
+
+void SendWindowEvent(Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = windowEvent;
+    fw::SdlInput::Translate(e);
+}
+
+void SendAppEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    fw::SdlInput::Translate(e);
+}
+
+}  // namespace
+
+TEST_F(InputFrames, TheWindowsFocusGoesWithItsLossAMinimiseOrTheBackgroundAndComesBackWithItsReturn) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"focus", [] { SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); },
+         [] { SendWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+        {"minimise", [] { SendWindowEvent(SDL_WINDOWEVENT_MINIMIZED); },
+         [] { SendWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+        {"hidden", [] { SendWindowEvent(SDL_WINDOWEVENT_HIDDEN); },
+         [] { SendWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+        {"background", [] { SendAppEvent(SDL_APP_WILLENTERBACKGROUND); },
+         [] { SendAppEvent(SDL_APP_DIDENTERFOREGROUND); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Input::hasFocus());
+        c.leave();
+        EXPECT_TRUE(Input::hasFocus()) << "the Input stage applies it";
+        Frames(1);
+        EXPECT_FALSE(Input::hasFocus());
+        SendWindowEvent(SDL_WINDOWEVENT_RESTORED);  // says nothing of the focus
+        Frames(1);
+        EXPECT_FALSE(Input::hasFocus());
+        c.back();
+        Frames(1);
+        EXPECT_TRUE(Input::hasFocus());
+    }
+    SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frames(1);
+    Input::Reset();
+    EXPECT_TRUE(Input::hasFocus());
+}
+
+// Nobody lifts a finger held on the screen when a call takes it: losing the focus cancels every contact
+// (one that began in that very frame on the next, as any second change), and releases the buttons.
+TEST_F(InputFrames, LosingTheFocusCancelsTheHeldContactsAndReleasesTheButtons) {
+    ScriptedInput::Press(glm::vec2(100, 100));
+    Frames(1);
+    Input::QueueMouseButton(1, true);
+    Input::QueuePointer(fw::PointerEvent{fw::PointerEvent::Kind::Down, 9, glm::vec2(300, 300)});
+    SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
