@@ -45,14 +45,15 @@ constexpr const char* PinnedWaveHash = "6ee244c5102afb71";
 // again when tweens and delayed calls stopped ending a frame early, the repair walk stopped short of the
 // corner posts, repairs asked for during a walk began to follow it, the player's stack moved under the
 // character model and the scene got its sound manager and sound switch; and again when the screen got
-// its layers (the markers' and labels' canvases, outlined texts, the HUD sized to its text).
-constexpr const char* PinnedGameRunHash = "2872bf9a7d35b913";
+// its layers (the markers' and labels' canvases, outlined texts, the HUD sized to its text), and its
+// feedback (the pause screen, the hit flash, the pads' payment fill, the win screen's figures).
+constexpr const char* PinnedGameRunHash = "047f007409926663";
 // The game scene, seed 1, the full autoplay player, played to its result: some 7,900 frames of every
 // system at once (fences broken and repaired, the turret, waves from every side), so a difference of
 // one rounding anywhere has time to grow into another end.
 // Pinned again for the same changes as the idle run above.
 constexpr const char* PinnedWholeGameResult = "won after 131.4 s of play";
-constexpr const char* PinnedWholeGameHash = "1a8dbc6c4bea5701";
+constexpr const char* PinnedWholeGameHash = "58a1f772f921736b";
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};

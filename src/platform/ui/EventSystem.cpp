@@ -80,7 +80,9 @@ void Drag(glm::vec2 position) {
     Execute<IDragHandler>(p.dragTarget, p.data, &IDragHandler::OnDrag);
 }
 
-void End(glm::vec2 position) {
+// A contact the platform cancelled (the window lost its focus: a call, the home button) releases its
+// press but clicks nothing: a finger resting on START when a call comes must not start the level.
+void End(glm::vec2 position, bool canClick) {
     Press& p = press();
     p.data.delta = position - p.data.position;
     p.data.position = position;
@@ -90,7 +92,7 @@ void End(glm::vec2 position) {
     PointerEventData data = closing.data;
     Execute<IPointerUpHandler>(closing.pressTarget, data, &IPointerUpHandler::OnPointerUp);
     GameObject* pressed = closing.pressTarget.Get();
-    if (pressed && HandlerObject<IPointerClickHandler>(ObjectUnder(position)) == pressed)
+    if (canClick && pressed && HandlerObject<IPointerClickHandler>(ObjectUnder(position)) == pressed)
         Execute<IPointerClickHandler>(closing.pressTarget, data, &IPointerClickHandler::OnPointerClick);
 }
 
@@ -105,10 +107,11 @@ void EventSystem::Update() {
             if (touch.fingerId != p.data.pointerId) continue;
             found = true;
             if (touch.phase == TouchPhase::Moved) Drag(touch.position);
-            else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) End(touch.position);
+            else if (touch.phase == TouchPhase::Ended) End(touch.position, true);
+            else if (touch.phase == TouchPhase::Canceled) End(touch.position, false);
         }
         // A contact that vanished without ending still closes its press where it was last seen.
-        if (!found) End(p.data.position);
+        if (!found) End(p.data.position, true);
     }
     if (!p.held && Input::touchCount() > 0) {
         const Touch first = Input::GetTouch(0);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/object/Methods.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -118,6 +119,15 @@ TEST_F(PointerEvents, ATapDeliversDownUpAndClickAndAPressOnNothingDeliversNothin
     ScriptedInput::Release();
     Frames(1);
     EXPECT_EQ(Recorder::journal, Journal{});
+}
+
+TEST_F(PointerEvents, AContactCancelledByTheLostFocusReleasesItsTargetWithoutAClick) {
+    Target(canvas->gameObject(), "a");
+    ScriptedInput::Press({270, 480});
+    Frames(1);
+    fw::Input::QueueFocus(false);
+    Frames(1);
+    EXPECT_EQ(Recorder::journal, (Journal{"down a", "up a"}));
 }
 
 TEST_F(PointerEvents, TheTopMostRaycastTargetIsHit) {
