@@ -46,14 +46,15 @@ constexpr const char* PinnedWaveHash = "6ee244c5102afb71";
 // corner posts, repairs asked for during a walk began to follow it, the player's stack moved under the
 // character model and the scene got its sound manager and sound switch; and again when the screen got
 // its layers (the markers' and labels' canvases, outlined texts, the HUD sized to its text), and its
-// feedback (the pause screen, the hit flash, the pads' payment fill, the win screen's figures).
-constexpr const char* PinnedGameRunHash = "047f007409926663";
+// feedback (the pause screen, the hit flash, the pads' payment fill, the win screen's figures), and
+// when the sound switch moved off the capacity pad's price into the top left corner.
+constexpr const char* PinnedGameRunHash = "9c8a957fc4e4c9dc";
 // The game scene, seed 1, the full autoplay player, played to its result: some 7,900 frames of every
 // system at once (fences broken and repaired, the turret, waves from every side), so a difference of
 // one rounding anywhere has time to grow into another end.
 // Pinned again for the same changes as the idle run above.
 constexpr const char* PinnedWholeGameResult = "won after 131.4 s of play";
-constexpr const char* PinnedWholeGameHash = "58a1f772f921736b";
+constexpr const char* PinnedWholeGameHash = "e9be7478df958e18";
 
 const std::vector<std::string> GameRunFlags = {"--scene", "game", "--headless", "--autoplay", "idle", "--seed", "7",
                                                "--frames", "1800"};
