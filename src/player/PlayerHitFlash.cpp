@@ -25,10 +25,12 @@ void PlayerHitFlash::Update() {
     const PlayerController* player = PlayerController::Instance();
     if (!player) return;
     const float health = player->health;
+    const float before = _glow;
     if (health < _lastHealth) _glow = 1.0f;
     else _glow = std::max(0.0f, _glow - fw::Time::deltaTime() / FadeSeconds);
     _lastHealth = health;
-    Show();
+    // Nearly every frame nothing glows, and then nothing needs writing: the colours already rest.
+    if (before > 0.0f || _glow > 0.0f) Show();
 }
 
 void PlayerHitFlash::Show() {

@@ -9,15 +9,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <stdlib.h>
 
+#include "FuzzGame.h"
 #include "FuzzSupport.h"
-#include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputLog.h"
 #include "platform/math/Hash.h"
 #include "platform/object/Scene.h"
-#include "platform/physics/Physics.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Random.h"
 
@@ -36,8 +34,7 @@ void Write(const std::filesystem::path& file, std::string_view bytes) {
 }
 
 void PlayInTheGame(const fw::InputLog& log) {
-    fw::Engine::Reset();
-    fw::Physics::Reset();
+    fw::fuzz::ResetGame();
     fw::Random::InitState(log.seed);
     fw::PlayerPrefs::OpenInMemory();
     for (const fw::PreferenceEntry& entry : log.preferences) {
@@ -50,9 +47,7 @@ void PlayInTheGame(const fw::InputLog& log) {
         fw::InputReplay replay(log);
         for (int frame = 0; frame < GameFrames && !replay.Done(); ++frame) fw::Engine::RunFrame(replay.BeginFrame());
     }
-    fw::Engine::Reset();
-    fw::Physics::Reset();
-    fw::PlayerPrefs::Close();
+    fw::fuzz::ResetGame();
 }
 
 void LoadAndReplay(const std::filesystem::path& file) {
@@ -88,8 +83,7 @@ std::optional<std::string> Signed(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fw::fuzz::SilenceLog();
-    static const bool assets = setenv("FW_ASSETS", FW_ASSETS_DIR, 1) == 0;
-    (void)assets;
+    fw::fuzz::UseShippedAssets();
     fw::fuzz::EmptyScratchDir();
     const std::filesystem::path file = fw::fuzz::ScratchDir() / "run.log";
     Write(file, fw::fuzz::Text(data, size));

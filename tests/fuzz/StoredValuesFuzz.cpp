@@ -4,17 +4,15 @@
 // store's open: the store's own target keeps its pace.
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cstring>
 
+#include "FuzzGame.h"
 #include "FuzzSupport.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
-#include "platform/app/Engine.h"
 #include "platform/object/Scene.h"
-#include "platform/physics/Physics.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -71,9 +69,8 @@ void PlayALevelOnHostileValues(const uint8_t* data, size_t size) {
     for (const char* key : GameKeys) StoreValue(db, key, bytes);
     sqlite3_close(db);
 
+    fw::fuzz::ResetGame();
     fw::PlayerPrefs::Open(file);
-    fw::Engine::Reset();
-    fw::Physics::Reset();
     if (fw::SceneManager::LoadSceneNow("game")) {
         fw::Engine::RunFrames(LevelFrames);
         if (GameManager* game = GameManager::Instance()) game->StartGame();
@@ -82,17 +79,14 @@ void PlayALevelOnHostileValues(const uint8_t* data, size_t size) {
         if (LevelManager* levels = LevelManager::Instance()) levels->LoadNextLevel();
         fw::Engine::RunFrames(LevelFrames);
     }
-    fw::Engine::Reset();
-    fw::Physics::Reset();
-    fw::PlayerPrefs::Close();
+    fw::fuzz::ResetGame();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fw::fuzz::SilenceLog();
-    static const bool assets = setenv("FW_ASSETS", FW_ASSETS_DIR, 1) == 0;
-    (void)assets;
+    fw::fuzz::UseShippedAssets();
     fw::fuzz::EmptyScratchDir();
     PlayALevelOnHostileValues(data, size);
     return 0;
